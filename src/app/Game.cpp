@@ -1,0 +1,182 @@
+#include "app/Game.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/Registration.h"
+#include "app/ScriptRunner.h"
+#include "engine/backend/Backend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/PrefsStore.h"
+
+namespace starhive {
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir() {
+  // An installed or moved build finds its assets beside the binary; a build tree uses the source folder.
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/starhive/assets"})
+      if (fs::is_directory(p / "data", ec)) return p.string();
+  }
+  return STARHIVE_ASSETS_DIR;
+}
+
+std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o, std::vector<std::string>& rest) {
+  CLI::App app{"Starhive: a turn-based space expedition.", "starhive"};
+  app.set_version_flag("--version", std::string("starhive ") + STARHIVE_VERSION);
+  app.add_flag("--headless", o.headless, "Run without a window or audio device (fixed 1/60 s frames)");
+  app.add_option("--prefs", o.prefsPath, "Preference store file (default: the per-user data folder)");
+  app.add_option("--data", o.dataDir, "Assets folder (default: the bundled assets)");
+  app.add_option("--seed", o.seed, "Seed of the random numbers");
+  app.add_option("--script", o.scriptPath, "Run a QA script");
+  app.add_option("--screenshot-dir", o.screenshotDir, "Folder for screenshots (F12 in a window)");
+  app.add_option("--scene", o.scene, "Start at this scene instead of the splash");
+  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  std::string window;
+  app.add_option("--window", window, "Window size as WxH, e.g. 1280x720");
+  app.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+  app.allow_extras();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!window.empty()) {
+    int w = 0, h = 0;
+    char x = 0;
+    if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 320 || h < 240 ||
+        w > 16384 || h > 16384) {
+      std::cerr << "starhive: --window expects WIDTHxHEIGHT (at least 320x240), got '" << window << "'\n";
+      return 2;
+    }
+    o.width = w;
+    o.height = h;
+  }
+  rest = app.remaining();
+  return std::nullopt;
+}
+
+namespace {
+
+std::string DefaultPrefsPath() {
+  char* base = SDL_GetPrefPath("Starhive", "Starhive");
+  std::string dir = base ? base : "./";
+  SDL_free(base);
+  return dir + "prefs.db";
+}
+
+}  // namespace
+
+int RunGame(const GameOptions& o) {
+  if (o.quiet) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  engine::Application::SetHeadless(o.headless);
+
+  std::string data = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  if (!fs::is_directory(data)) {
+    std::cerr << "starhive: the data folder '" << data << "' does not exist\n";
+    return 2;
+  }
+  engine::AssetDatabase::SetRoot(data);
+  std::string prefs = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
+  engine::AssetDatabase::SetUserDataDir(fs::path(prefs).parent_path().string());
+  engine::PrefsStore::Open(prefs);
+
+  uint64_t seed = o.seed ? *o.seed
+                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine::Random::Seed(seed);
+
+  std::function<void()> stepFn;
+  ScriptRunner script([&] { stepFn(); });
+  if (!o.scriptPath.empty()) {
+    std::vector<std::string> errors;
+    if (!script.LoadFile(o.scriptPath, errors)) {
+      for (auto& e : errors) std::cerr << e << "\n";
+      return 2;
+    }
+  }
+
+  engine::BackendConfig cfg;
+  cfg.headless = o.headless;
+  cfg.width = o.width;
+  cfg.height = o.height;
+  cfg.fullscreen = o.fullscreen;
+  cfg.screenshotDir = o.screenshotDir;
+  std::unique_ptr<engine::IBackend> backend =
+      o.headless ? engine::CreateHeadlessBackend() : engine::CreateWindowBackend();
+  std::string error;
+  if (!backend || !backend->Init(cfg, &error)) {
+    std::cerr << "starhive: cannot open a window" << (error.empty() ? "" : " (" + error + ")")
+              << "; run with --headless to play without one.\n";
+    return 3;
+  }
+
+  RegisterGameTypes();
+  InstallGame(*backend);
+
+  std::string first = o.scene.empty() ? std::string(kFirstScene) : o.scene;
+  if (!engine::SceneManager::LoadNow(first)) {
+    std::cerr << "starhive: scene '" << first << "' not found\n";
+    backend->Shutdown();
+    return 2;
+  }
+
+  // One frame: input, game logic, drawing. Headless runs use fixed 1/60 s steps.
+  double last = backend->NowSeconds();
+  auto step = [&] {
+    if (!backend->PumpEvents()) {
+      engine::Application::Quit(0);
+    }
+    float dt = engine::Time::kFixedStep;
+    if (!o.headless) {
+      double now = backend->NowSeconds();
+      dt = static_cast<float>(std::min(0.1, std::max(0.0, now - last)));
+      last = now;
+    }
+    engine::Engine::Step(dt);
+    backend->RenderFrame();
+  };
+
+  int code = 0;
+  if (!o.scriptPath.empty()) {
+    stepFn = step;
+    code = script.Run();
+    if (code != 0) engine::Application::Quit(code);
+    else if (o.headless) engine::Application::Quit(0);  // a headless script ends the run
+  }
+  while (!engine::Application::IsQuitRequested()) step();
+  if (code == 0) code = engine::Application::ExitCode();
+
+  engine::Application::NotifyQuit();
+  engine::PrefsStore::Current().Save();
+  engine::Engine::Reset();
+  backend->Shutdown();
+  return code;
+}
+
+int Main(int argc, char** argv) {
+  GameOptions options;
+  std::vector<std::string> rest;
+  if (auto code = ParseCommandLine(argc, argv, options, rest)) return *code;
+  if (!rest.empty()) {
+    if (auto code = RunSubcommand(rest, options)) return *code;
+    std::cerr << "starhive: unknown argument '" << rest.front() << "' (see --help)\n";
+    return 2;
+  }
+  return RunGame(options);
+}
+
+}  // namespace starhive

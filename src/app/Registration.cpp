@@ -1,0 +1,31 @@
+#include "app/Registration.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "app/ScriptRunner.h"
+#include "engine/backend/Backend.h"
+#include "engine/core/TypeFields.h"
+#include "engine/data/Json.h"
+#include "engine/data/PrefsStore.h"
+#include "engine/scenefile/SceneFile.h"
+#include "foundation/SingletonManager.h"
+
+namespace starhive {
+
+void RegisterGameTypes() {
+  engine::Register<SingletonManager>().Field("m_singletones", &SingletonManager::m_singletones);
+}
+
+void InstallGame(engine::IBackend&) {
+  engine::InstallSceneFileReaders();
+  ScriptRunner::SetDumpProvider("prefs", [] {
+    std::string err;
+    auto j = engine::ParseJson(engine::PrefsStore::Current().ToJsonObject(), &err);
+    return j ? *j : nlohmann::ordered_json::object();
+  });
+}
+
+std::optional<int> RunSubcommand(const std::vector<std::string>&, const GameOptions&) { return std::nullopt; }
+
+}  // namespace starhive

@@ -1,0 +1,25 @@
+#pragma once
+// Wiring of the game into the engine: component types, scene and template
+// readers, script commands, dump providers.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class IBackend;
+}
+
+namespace starhive {
+
+struct GameOptions;
+
+inline constexpr const char* kFirstScene = "Splash";
+
+// Registers every component type with the type registry (idempotent).
+void RegisterGameTypes();
+// Installs scene/template readers, script commands and dump providers for a run.
+void InstallGame(engine::IBackend& backend);
+// Subcommands such as "validate"; nullopt when the word is not one.
+std::optional<int> RunSubcommand(const std::vector<std::string>& args, const GameOptions& options);
+
+}  // namespace starhive

@@ -1,0 +1,99 @@
+#include "engine/core/Engine.h"
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Destruction.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+struct Hook {
+  FramePhase phase;
+  std::function<void()> fn;
+};
+std::map<int, Hook>& Hooks() {
+  static std::map<int, Hook> h;
+  return h;
+}
+int& NextHookId() {
+  static int id = 1;
+  return id;
+}
+
+void RunHooks(FramePhase phase) {
+  std::vector<std::function<void()>> fns;
+  for (auto& [id, h] : Hooks())
+    if (h.phase == phase) fns.push_back(h.fn);
+  for (auto& f : fns) f();
+}
+
+std::vector<Ref<Component>> Snapshot() {
+  std::vector<Ref<Component>> out;
+  out.reserve(256);
+  for (Scene* s : {&SceneManager::Persistent(), &SceneManager::Active()}) {
+    s->ForEachObject([&](GameObject* o) {
+      for (auto& c : o->Components()) out.emplace_back(c.get());
+    });
+  }
+  return out;
+}
+}  // namespace
+
+void Engine::Step(float realDelta) {
+  Time::Advance(realDelta);
+  RunHooks(FramePhase::PreUpdate);
+
+  auto comps = Snapshot();
+  for (auto& r : comps) {
+    Component* c = r.Get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c->IsStarted()) {
+      // Start runs once, right before the first Update.
+      c->started_ = true;
+      c->Start();
+      if (!r.Get() || !c->isActiveAndEnabled()) continue;
+    }
+    c->Update();
+  }
+  RoutineScheduler::Resume(false);
+  RunHooks(FramePhase::PostUpdate);
+  for (auto& r : comps) {
+    Component* c = r.Get();
+    if (c && c->isActiveAndEnabled() && c->IsStarted()) c->LateUpdate();
+  }
+  RunHooks(FramePhase::Render);
+  RoutineScheduler::Resume(true);
+  FlushPendingDestroy();
+  RunHooks(FramePhase::PostFrame);
+  SceneManager::ApplyPendingLoad();
+}
+
+void Engine::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step(Time::kFixedStep);
+}
+
+void Engine::RunSeconds(double seconds) {
+  double end = Time::time() + seconds - 1e-9;
+  do Step(Time::kFixedStep);
+  while (Time::time() < end && Time::timeScale() > 0);
+}
+
+int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+  int id = NextHookId()++;
+  Hooks().emplace(id, Hook{phase, std::move(hook)});
+  return id;
+}
+
+void Engine::RemoveHook(int id) { Hooks().erase(id); }
+
+void Engine::Reset() {
+  RoutineScheduler::Clear();
+  SceneManager::Shutdown();
+  RoutineScheduler::Clear();
+  Time::Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/core/Random.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+// xoshiro256** seeded through splitmix64: small, fast, the same on every platform.
+struct State {
+  uint64_t s[4]{};
+  std::deque<int> ints;
+  std::deque<float> floats;
+  State() { Reseed(0x5eed5eedULL); }
+  void Reseed(uint64_t seed) {
+    for (auto& v : s) {
+      seed += 0x9e3779b97f4a7c15ULL;
+      uint64_t z = seed;
+      z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+      z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+      v = z ^ (z >> 31);
+    }
+  }
+};
+State& St() {
+  static State st;
+  return st;
+}
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+void Random::Seed(uint64_t seed) { St().Reseed(seed); }
+
+uint64_t Random::Next() {
+  auto& s = St().s;
+  uint64_t result = Rotl(s[1] * 5, 7) * 9;
+  uint64_t t = s[1] << 17;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = Rotl(s[3], 45);
+  return result;
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  auto& q = St().ints;
+  if (!q.empty()) {
+    int v = q.front();
+    q.pop_front();
+    return std::clamp(v, minInclusive, maxExclusive - 1);
+  }
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  // Rejection keeps the draw uniform.
+  uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+  uint64_t r;
+  do r = Next();
+  while (r >= limit);
+  return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
+}
+
+float Random::Value() {
+  auto& q = St().floats;
+  if (!q.empty()) {
+    float v = q.front();
+    q.pop_front();
+    return std::clamp(v, 0.0f, 1.0f);
+  }
+  // 24 random bits over 2^24 - 1, so both 0 and 1 can come out.
+  return static_cast<float>(Next() >> 40) / 16777215.0f;
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+  auto& q = St().floats;
+  if (!q.empty()) {
+    float v = q.front();
+    q.pop_front();
+    float lo = std::min(minInclusive, maxInclusive), hi = std::max(minInclusive, maxInclusive);
+    return std::clamp(v, lo, hi);
+  }
+  float u = Value();
+  return minInclusive + (maxInclusive - minInclusive) * u;
+}
+
+void Random::QueueInts(const std::vector<int>& values) {
+  St().ints.insert(St().ints.end(), values.begin(), values.end());
+}
+void Random::QueueFloats(const std::vector<float>& values) {
+  St().floats.insert(St().floats.end(), values.begin(), values.end());
+}
+void Random::ClearQueues() {
+  St().ints.clear();
+  St().floats.clear();
+}
+size_t Random::QueuedInts() { return St().ints.size(); }
+size_t Random::QueuedFloats() { return St().floats.size(); }
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The game's random numbers. Integer Range(a, b) draws from [a, b) and returns a
+// when b <= a; float Range(a, b) and Value() may return both ends. Seedable, and
+// tests can queue scripted draws that are returned before any random one.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace engine {
+
+class Random {
+ public:
+  static void Seed(uint64_t seed);
+  static int Range(int minInclusive, int maxExclusive);
+  static float Range(float minInclusive, float maxInclusive);
+  static float Value();  // [0, 1]
+
+  // Scripted draws: each queued value is returned by the next draw of that kind
+  // (clamped into the asked range so a script cannot produce an impossible value).
+  static void QueueInts(const std::vector<int>& values);
+  static void QueueFloats(const std::vector<float>& values);
+  static void ClearQueues();
+  static size_t QueuedInts();
+  static size_t QueuedFloats();
+
+ private:
+  static uint64_t Next();
+};
+
+}  // namespace engine

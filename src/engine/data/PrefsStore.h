@@ -1,0 +1,140 @@
+#pragma once
+// The preference store: typed key/value pairs in one SQLite file, WAL
+// mode with synchronous=FULL. Main thread only.
+//
+// - Values are int (int32), float (32-bit) or string. Reading a key as another type than it
+//   holds gives the default (GetFloat of an int key is the default, as is GetInt of a float).
+// - Every value is cached in memory at open. Set/Delete change memory and mark the key
+//   pending; Save() writes only the pending changes, all in ONE transaction, and returns true
+//   once it is committed (durable: synchronous=FULL). A failed Save is logged as an error,
+//   returns false and keeps the changes pending, so the next Save retries them. Save() calls
+//   are not coalesced: each one commits before it returns. Nothing is written without Save:
+//   closing (or a crash) drops unsaved changes.
+// - DeleteAll clears memory at once and removes every stored row at the next Save (in the same
+//   transaction as whatever was set after it: "reset progress" = DeleteAll, a few sets, Save).
+// - SetFloat(NaN) stores 0 (with a warning): SQLite cannot keep a NaN (it becomes NULL).
+// - Keys come from game data: every statement is prepared with bound parameters.
+// - Opening never crashes and the game always gets a store. A damaged file (not a database,
+//   truncated, random bytes, failing SQLite's quick_check, or a database that is not ours /
+//   has another table shape) is moved aside to "<path>.damaged-YYYYMMDD-HHMMSS" (with its
+//   -wal/-shm files, never deleted), an error naming both paths is logged, and an empty store
+//   is created at <path>. If even that fails (folder missing, no permission, locked for
+//   longer than the busy timeout) an error is logged and the store runs in memory only.
+// - Path "" or ":memory:" gives an in-memory store (nothing touches the disk; Save succeeds).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class PrefType { Int, Float, String };
+const char* PrefTypeName(PrefType type);
+
+struct PrefValue {
+  PrefType type = PrefType::Int;
+  int32_t i = 0;
+  float f = 0.0f;
+  std::string s;
+
+  static PrefValue Int(int32_t v) { return PrefValue{PrefType::Int, v, 0.0f, {}}; }
+  static PrefValue Float(float v) { return PrefValue{PrefType::Float, 0, v, {}}; }
+  static PrefValue String(std::string v) { return PrefValue{PrefType::String, 0, 0.0f, std::move(v)}; }
+  bool operator==(const PrefValue& o) const;
+};
+
+struct PrefEntry {
+  std::string key;
+  PrefValue value;
+};
+
+class PrefsStore {
+ public:
+  PrefsStore();  // not opened yet: behaves as an in-memory store
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // ---- the process-wide store ----
+  // Opens (or creates) the process-wide store at `path`, replacing the previous one.
+  // Returns true when the store was opened as asked: backed by the file (also after a damaged
+  // file was moved aside and replaced), or in memory for "" / ":memory:"; false when it had to
+  // fall back to memory (logged).
+  static bool Open(const std::string& path);
+  // The process-wide store. Without Open it is an in-memory store (a warning is logged once,
+  // and once again after each CloseCurrent).
+  static PrefsStore& Current();
+  // Closes the process-wide store (unsaved changes are dropped).
+  static void CloseCurrent();
+
+  // ---- one store ----
+  // Opens this store at `path` (see the rules above); same result as Open.
+  bool OpenFile(const std::string& path);
+  // Closes the file; unsaved changes are dropped and the store is empty and in memory again.
+  void Close();
+  // True when backed by a file.
+  bool IsPersistent() const;
+  const std::string& Path() const;
+
+  int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+  // The stored value of any type, or nothing.
+  std::optional<PrefValue> Find(const std::string& key) const;
+  void SetInt(const std::string& key, int32_t value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Commits every pending change in one transaction. True when committed (or nothing was
+  // pending); false on failure (logged, changes stay pending).
+  bool Save();
+  bool HasPendingChanges() const;
+  size_t PendingCount() const;
+
+  // Every key with its type and value, sorted by key.
+  std::vector<PrefEntry> Keys() const;
+  size_t Count() const;
+  // Every key as one compact JSON object, sorted by key: ints and floats as JSON numbers
+  // (floats in the shortest form, see FormatFloat in Json.h), strings as JSON strings.
+  // This is the "prefs" member of the QA dump.
+  std::string ToJsonObject() const;
+
+  // How long a locked database is waited for (default 2000 ms). Mostly for tests.
+  void SetBusyTimeoutMs(int ms);
+  // The connection's settings as SQLite reports them ("wal", 2 = FULL); "" / -1 in memory.
+  std::string JournalMode() const;
+  int Synchronous() const;
+
+  // The one place of the table shape, shared with the benchmark's bare-SQLite baseline.
+  static const char* SchemaSql();  // CREATE TABLE ...
+  static const char* UpsertSql();  // INSERT ... ON CONFLICT DO UPDATE, parameters (key, value)
+  static constexpr int kApplicationId = 0x53484956;  // "SHIV", stamped into our files
+  static constexpr int kSchemaVersion = 1;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The game's facade over the process-wide store: engine::Prefs::GetInt("PlayerLevel", 1).
+class Prefs {
+ public:
+  static int32_t GetInt(const std::string& key, int32_t d = 0) { return PrefsStore::Current().GetInt(key, d); }
+  static float GetFloat(const std::string& key, float d = 0.0f) { return PrefsStore::Current().GetFloat(key, d); }
+  static std::string GetString(const std::string& key, const std::string& d = {}) {
+    return PrefsStore::Current().GetString(key, d);
+  }
+  static void SetInt(const std::string& key, int32_t v) { PrefsStore::Current().SetInt(key, v); }
+  static void SetFloat(const std::string& key, float v) { PrefsStore::Current().SetFloat(key, v); }
+  static void SetString(const std::string& key, const std::string& v) { PrefsStore::Current().SetString(key, v); }
+  static bool HasKey(const std::string& key) { return PrefsStore::Current().HasKey(key); }
+  static void DeleteKey(const std::string& key) { PrefsStore::Current().DeleteKey(key); }
+  static void DeleteAll() { PrefsStore::Current().DeleteAll(); }
+  static bool Save() { return PrefsStore::Current().Save(); }
+};
+
+}  // namespace engine

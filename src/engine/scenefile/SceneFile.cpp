@@ -1,0 +1,304 @@
+#include "engine/scenefile/SceneFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Json.h"
+#include "engine/scenefile/JsonLines.h"
+
+namespace engine {
+namespace {
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kLayers[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "HUD"};
+
+struct PendingRef {
+  std::string path;
+  std::function<void(GameObject*)> assign;
+  std::string where;  // for the report
+  GameObject* from;
+};
+
+class Reader : public FieldContext {
+ public:
+  Reader(std::string file, const std::string& text, SceneFileResult& result)
+      : file_(std::move(file)), lines_(text), result_(result) {}
+
+  // FieldContext
+  void ResolveLater(std::string path, std::function<void(GameObject*)> assign) override {
+    refs_.push_back({std::move(path), std::move(assign), Where(), currentObject_});
+  }
+  void Problem(std::string message) override { Report(pointer_, objectPath_ + ": " + field_ + ": " + message); }
+  std::string AssetPath(std::string_view path) override {
+    auto norm = AssetDatabase::NormalizePath(path);
+    if (!norm) {
+      Problem("unsafe asset path \"" + std::string(path) + "\"");
+      return {};
+    }
+    if (!AssetDatabase::Exists(*norm)) {
+      Problem("missing asset \"" + std::string(path) + "\"");
+      return {};
+    }
+    return *norm;
+  }
+
+  void Report(const std::string& pointer, const std::string& message) {
+    std::string line = file_ + ":" + std::to_string(lines_.LineOf(pointer)) + " \u2014 " + message;
+    result_.problems.push_back(line);
+    Log::Error(line);
+  }
+
+  std::unique_ptr<GameObject> ReadObject(const Json& j, const std::string& ptr, const std::string& parentPath,
+                                         int depth) {
+    if (!j.is_object()) {
+      Report(ptr, (parentPath.empty() ? std::string("(root)") : parentPath) + ": expected an object");
+      return nullptr;
+    }
+    if (depth > 64) {
+      Report(ptr, parentPath + ": objects nested too deeply");
+      return nullptr;
+    }
+    std::string name = "GameObject";
+    if (auto it = j.find("name"); it != j.end()) {
+      if (it->is_string()) name = it->get<std::string>();
+      else Report(ptr + "/name", parentPath + ": name: expected a string");
+    }
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    std::unique_ptr<GameObject> obj;
+    if (auto it = j.find("template"); it != j.end()) {
+      if (!it->is_string()) {
+        Report(ptr + "/template", path + ": template: expected a template name");
+      } else if (++templateDepth_ > 16) {
+        Report(ptr + "/template", path + ": template: templates nest too deeply");
+      } else {
+        obj = Templates::Build(it->get<std::string>());
+        if (!obj) Report(ptr + "/template", path + ": template: unknown template \"" + it->get<std::string>() + "\"");
+      }
+      if (it->is_string()) --templateDepth_;
+      if (obj && j.contains("name")) obj->SetName(name);
+    }
+    if (!obj) obj = GameObject::MakeDetached(name);
+    currentObject_ = obj.get();
+    objectPath_ = path;
+
+    auto vec3 = [&](const char* key, Vec3& out) {
+      auto it = j.find(key);
+      if (it == j.end()) return;
+      bool ok = it->is_array() && (it->size() == 2 || it->size() == 3);
+      if (ok)
+        for (auto& v : *it) ok = ok && v.is_number();
+      if (!ok) {
+        Report(ptr + "/" + key, path + ": " + key + ": expected [x, y, z]");
+        return;
+      }
+      out = {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() == 3 ? (*it)[2].get<float>() : out.z};
+    };
+    vec3("position", obj->transform().localPosition);
+    vec3("rotation", obj->transform().localEulerAngles);
+    vec3("scale", obj->transform().localScale);
+    if (auto it = j.find("active"); it != j.end()) {
+      if (it->is_boolean()) obj->SetActive(it->get<bool>());
+      else Report(ptr + "/active", path + ": active: expected true or false");
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+      if (it->is_number_integer()) obj->layer = it->get<int>();
+      else if (it->is_string() && LayerFromName(it->get<std::string>()) >= 0)
+        obj->layer = LayerFromName(it->get<std::string>());
+      else Report(ptr + "/layer", path + ": layer: unknown layer");
+    }
+    if (auto it = j.find("tag"); it != j.end() && it->is_string()) obj->tag = it->get<std::string>();
+
+    if (auto it = j.find("components"); it != j.end()) {
+      if (!it->is_array()) Report(ptr + "/components", path + ": components: expected a list");
+      else
+        for (size_t i = 0; i < it->size(); ++i)
+          ReadComponent((*it)[i], ptr + "/components/" + std::to_string(i), path, *obj);
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+      if (!it->is_array()) {
+        Report(ptr + "/children", path + ": children: expected a list");
+      } else {
+        for (size_t i = 0; i < it->size(); ++i) {
+          auto child = ReadObject((*it)[i], ptr + "/children/" + std::to_string(i), path, depth + 1);
+          if (child) obj->AddChild(std::move(child));
+        }
+      }
+    }
+    return obj;
+  }
+
+  void ReadComponent(const Json& j, const std::string& ptr, const std::string& path, GameObject& obj) {
+    currentObject_ = &obj;
+    objectPath_ = path;
+    if (!j.is_object() || !j.contains("type") || !j.at("type").is_string()) {
+      Report(ptr, path + ": component: expected {\"type\": NAME, ...}");
+      return;
+    }
+    std::string type = j.at("type").get<std::string>();
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    if (!info || !info->create) {
+      Report(ptr + "/type", path + ": " + type + ": unknown component type");
+      return;
+    }
+    // A template may already carry the component: fields then override its values.
+    Component* c = obj.GetComponentByTypeName(type);
+    if (!c || j.value("add", false)) c = obj.AddComponent(info->create());
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type" || key == "add") continue;
+      pointer_ = ptr + "/" + key;
+      field_ = key;
+      if (key == "enabled") {
+        if (it->is_boolean()) c->SetEnabled(it->get<bool>());
+        else Problem("expected true or false");
+        continue;
+      }
+      const FieldInfo* f = info->FindField(key);
+      if (!f) {
+        Problem("no such field on " + type);
+        continue;
+      }
+      f->read(*c, *it, *this);
+    }
+  }
+
+  // Resolves object references once every object of the file exists.
+  void ResolveAll(const std::vector<GameObject*>& roots) {
+    for (auto& r : refs_) {
+      GameObject* target = nullptr;
+      std::string p = r.path;
+      if (p.empty() || p == ".") {
+        target = r.from;
+      } else if (p[0] == '/') {
+        p = p.substr(1);
+        for (Scene* s : {&SceneManager::Active(), &SceneManager::Persistent()})
+          if (!target) target = s->FindPath(p);
+        if (!target)
+          for (GameObject* root : roots) target = target ? target : FindFromRoot(root, p);
+      } else {
+        for (GameObject* root : roots) target = target ? target : FindFromRoot(root, p);
+      }
+      if (!target) {
+        result_.problems.push_back(r.where + ": no object at \"" + r.path + "\"");
+        Log::Error(result_.problems.back());
+      }
+      r.assign(target);
+    }
+    refs_.clear();
+  }
+
+ private:
+  static GameObject* FindFromRoot(GameObject* root, const std::string& p) {
+    size_t slash = p.find('/');
+    if (p.substr(0, slash) == root->Name()) return slash == std::string::npos ? root : root->Find(p.substr(slash + 1));
+    return root->Find(p);
+  }
+  std::string Where() {
+    return file_ + ":" + std::to_string(lines_.LineOf(pointer_)) + " \u2014 " + objectPath_ + ": " + field_;
+  }
+
+  std::string file_;
+  JsonLines lines_;
+  SceneFileResult& result_;
+  std::vector<PendingRef> refs_;
+  GameObject* currentObject_ = nullptr;
+  std::string objectPath_;
+  std::string pointer_;
+  std::string field_;
+  int templateDepth_ = 0;
+};
+
+std::optional<Json> ParseFile(const std::string& text, const std::string& file, SceneFileResult& result) {
+  std::string err;
+  auto j = ParseJson(text, &err);
+  if (!j) {
+    result.problems.push_back(file + ": not a JSON document: " + err);
+    Log::Error(result.problems.back());
+  }
+  return j;
+}
+
+}  // namespace
+
+int LayerFromName(const std::string& name) {
+  for (int i = 0; i < static_cast<int>(std::size(kLayers)); ++i)
+    if (name == kLayers[i] && !name.empty()) return i;
+  return -1;
+}
+
+const char* LayerName(int layer) {
+  return layer >= 0 && layer < static_cast<int>(std::size(kLayers)) ? kLayers[layer] : "";
+}
+
+SceneFileResult ReadSceneText(const std::string& text, const std::string& file, Scene& scene) {
+  SceneFileResult result;
+  auto j = ParseFile(text, file, result);
+  if (!j) return result;
+  if (!j->is_object() || !j->contains("objects") || !j->at("objects").is_array()) {
+    result.problems.push_back(file + ":1 \u2014 (scene): objects: expected {\"objects\": [...]}");
+    Log::Error(result.problems.back());
+    return result;
+  }
+  result.found = true;
+  Reader reader(file, text, result);
+  std::vector<GameObject*> roots;
+  const Json& objects = j->at("objects");
+  std::vector<std::unique_ptr<GameObject>> built;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    auto obj = reader.ReadObject(objects[i], "/objects/" + std::to_string(i), "", 0);
+    if (obj) {
+      roots.push_back(obj.get());
+      built.push_back(std::move(obj));
+    }
+  }
+  reader.ResolveAll(roots);
+  for (auto& o : built) scene.AddRoot(std::move(o));
+  return result;
+}
+
+SceneFileResult ReadSceneFile(const std::string& relativePath, Scene& scene) {
+  auto text = AssetDatabase::ReadText(relativePath);
+  if (!text) return {};
+  return ReadSceneText(*text, relativePath, scene);
+}
+
+std::unique_ptr<GameObject> ReadTemplateText(const std::string& text, const std::string& file,
+                                             SceneFileResult* out) {
+  SceneFileResult local;
+  SceneFileResult& result = out ? *out : local;
+  auto j = ParseFile(text, file, result);
+  if (!j) return nullptr;
+  Reader reader(file, text, result);
+  auto obj = reader.ReadObject(*j, "", "", 0);
+  if (!obj) return nullptr;
+  result.found = true;
+  reader.ResolveAll({obj.get()});
+  return obj;
+}
+
+std::unique_ptr<GameObject> ReadTemplateFile(const std::string& relativePath, SceneFileResult* result) {
+  auto text = AssetDatabase::ReadText(relativePath);
+  if (!text) return nullptr;
+  return ReadTemplateText(*text, relativePath, result);
+}
+
+void InstallSceneFileReaders() {
+  SceneManager::SetFallbackBuilder([](const std::string& name, Scene& scene) {
+    std::string path = "scenes/" + name + ".json";
+    if (!AssetDatabase::NormalizePath(path) || !AssetDatabase::Exists(path)) return false;
+    return ReadSceneFile(path, scene).found;
+  });
+  Templates::SetFallback([](const std::string& name) -> std::unique_ptr<GameObject> {
+    std::string path = "templates/" + name + ".json";
+    if (!AssetDatabase::NormalizePath(path) || !AssetDatabase::Exists(path)) return nullptr;
+    return ReadTemplateFile(path);
+  });
+}
+
+}  // namespace engine

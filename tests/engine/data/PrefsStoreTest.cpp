@@ -1,0 +1,548 @@
+#include "engine/data/PrefsStore.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataTestUtil.h"
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::PrefsStore;
+using engine::PrefType;
+using engine::test::ReadFile;
+using engine::test::TempDir;
+using engine::test::WriteFile;
+
+namespace {
+
+uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// Files named "<name>.damaged-*" in the folder of `path`.
+std::vector<std::string> AsideFiles(const std::string& path) {
+  std::vector<std::string> out;
+  fs::path p(path);
+  std::string prefix = p.filename().string() + ".damaged-";
+  for (const auto& e : fs::directory_iterator(p.parent_path())) {
+    std::string n = e.path().filename().string();
+    if (n.rfind(prefix, 0) == 0 && n.find("-wal") == std::string::npos && n.find("-shm") == std::string::npos)
+      out.push_back(e.path().string());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(PrefsStore, TypesAndDefaults) {
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(":memory:"));
+  EXPECT_FALSE(s.IsPersistent());
+  EXPECT_EQ(s.GetInt("missing", 7), 7);
+  EXPECT_EQ(s.GetFloat("missing", 1.5f), 1.5f);
+  EXPECT_EQ(s.GetString("missing", "def"), "def");
+  EXPECT_EQ(s.GetInt("missing"), 0);
+  EXPECT_EQ(s.GetString("missing"), "");
+  EXPECT_FALSE(s.HasKey("missing"));
+
+  s.SetInt("i", -42);
+  s.SetFloat("f", 0.1f);
+  s.SetString("s", "text");
+  EXPECT_EQ(s.GetInt("i", 1), -42);
+  EXPECT_EQ(Bits(s.GetFloat("f", 1)), Bits(0.1f));
+  EXPECT_EQ(s.GetString("s", "x"), "text");
+  EXPECT_TRUE(s.HasKey("i"));
+  EXPECT_TRUE(s.HasKey("f"));
+  EXPECT_TRUE(s.HasKey("s"));
+
+  // Another type than stored reads as the default.
+  EXPECT_EQ(s.GetFloat("i", 2.5f), 2.5f);
+  EXPECT_EQ(s.GetString("i", "d"), "d");
+  EXPECT_EQ(s.GetInt("f", 3), 3);
+  EXPECT_EQ(s.GetString("f", "d"), "d");
+  EXPECT_EQ(s.GetInt("s", 4), 4);
+  EXPECT_EQ(s.GetFloat("s", 4.5f), 4.5f);
+
+  // A set of another type replaces the value and its type.
+  s.SetString("i", "now a string");
+  EXPECT_EQ(s.GetInt("i", 9), 9);
+  EXPECT_EQ(s.GetString("i"), "now a string");
+  ASSERT_TRUE(s.Find("i"));
+  EXPECT_EQ(s.Find("i")->type, PrefType::String);
+
+  s.DeleteKey("i");
+  EXPECT_FALSE(s.HasKey("i"));
+  EXPECT_EQ(s.GetString("i", "gone"), "gone");
+  s.DeleteKey("never-there");  // harmless
+
+  s.DeleteAll();
+  EXPECT_EQ(s.Count(), 0u);
+  EXPECT_FALSE(s.HasKey("f"));
+  EXPECT_TRUE(s.Save());  // in memory: nothing to write, still success
+}
+
+TEST(PrefsStore, WalAndFullSynchronous) {
+  TempDir dir;
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(dir.File("prefs.db")));
+  EXPECT_TRUE(s.IsPersistent());
+  EXPECT_EQ(s.JournalMode(), "wal");
+  EXPECT_EQ(s.Synchronous(), 2);  // FULL
+}
+
+TEST(PrefsStore, ValuesSurviveReopenOnlyAfterSave) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    s.SetInt("unsaved", 1);
+    EXPECT_TRUE(s.HasPendingChanges());
+  }  // closed without Save
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    EXPECT_FALSE(s.HasKey("unsaved"));
+    s.SetInt("i", std::numeric_limits<int32_t>::min());
+    s.SetInt("imax", std::numeric_limits<int32_t>::max());
+    s.SetFloat("f", 0.1f);
+    s.SetFloat("neg0", -0.0f);
+    s.SetFloat("big", 3.4028235e38f);
+    s.SetFloat("tiny", 1e-45f);
+    s.SetFloat("inf", std::numeric_limits<float>::infinity());
+    s.SetString("s", std::string("with\0nul", 8));
+    s.SetString("empty", "");
+    EXPECT_EQ(s.PendingCount(), 9u);
+    EXPECT_TRUE(s.Save());
+    EXPECT_FALSE(s.HasPendingChanges());
+    s.SetInt("after-save", 5);  // not saved
+  }
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    EXPECT_EQ(s.GetInt("i"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(s.GetInt("imax"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Bits(s.GetFloat("f")), Bits(0.1f));
+    EXPECT_EQ(Bits(s.GetFloat("neg0", 1)), Bits(-0.0f));
+    EXPECT_EQ(Bits(s.GetFloat("big")), Bits(3.4028235e38f));
+    EXPECT_EQ(Bits(s.GetFloat("tiny")), Bits(1e-45f));
+    EXPECT_TRUE(std::isinf(s.GetFloat("inf")));
+    EXPECT_EQ(s.GetString("s"), std::string("with\0nul", 8));
+    EXPECT_TRUE(s.HasKey("empty"));
+    EXPECT_EQ(s.GetString("empty", "x"), "");
+    EXPECT_EQ(s.Find("empty")->type, PrefType::String);
+    EXPECT_EQ(s.Find("i")->type, PrefType::Int);
+    EXPECT_EQ(s.Find("f")->type, PrefType::Float);
+    EXPECT_FALSE(s.HasKey("after-save"));
+    EXPECT_FALSE(s.HasKey("unsaved"));
+    EXPECT_EQ(s.Count(), 9u);
+  }
+}
+
+TEST(PrefsStore, SaveWithNothingPendingIsFine) {
+  TempDir dir;
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(dir.File("p.db")));
+  LogCapture log;
+  EXPECT_TRUE(s.Save());
+  EXPECT_TRUE(s.Save());
+  s.SetInt("a", 1);
+  EXPECT_TRUE(s.Save());
+  s.SetInt("a", 1);  // unchanged value: nothing becomes pending
+  EXPECT_FALSE(s.HasPendingChanges());
+  EXPECT_TRUE(s.Save());
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+}
+
+TEST(PrefsStore, DeleteKeyIsDurable) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    s.SetInt("a", 1);
+    s.SetInt("b", 2);
+    ASSERT_TRUE(s.Save());
+    s.DeleteKey("a");
+    ASSERT_TRUE(s.Save());
+  }
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(path));
+  EXPECT_FALSE(s.HasKey("a"));
+  EXPECT_EQ(s.GetInt("b"), 2);
+}
+
+TEST(PrefsStore, DeleteAllThenSaveSurvivesReopen) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    for (int i = 0; i < 50; ++i) s.SetInt("k" + std::to_string(i), i);
+    s.SetString("BaseSector", "Alpha");
+    ASSERT_TRUE(s.Save());
+  }
+  {
+    // "Reset progress": clear everything, write a few values back, save once.
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    EXPECT_EQ(s.Count(), 51u);
+    s.DeleteAll();
+    EXPECT_EQ(s.Count(), 0u);
+    s.SetInt("SettingSound", 0);
+    s.SetInt("k3", 333);
+    ASSERT_TRUE(s.Save());
+  }
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    EXPECT_EQ(s.Count(), 2u);
+    EXPECT_EQ(s.GetInt("SettingSound", 1), 0);
+    EXPECT_EQ(s.GetInt("k3"), 333);
+    EXPECT_FALSE(s.HasKey("BaseSector"));
+    EXPECT_FALSE(s.HasKey("k4"));
+    // DeleteAll alone, then Save: the file is empty after reopen.
+    s.DeleteAll();
+    ASSERT_TRUE(s.Save());
+  }
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(path));
+  EXPECT_EQ(s.Count(), 0u);
+}
+
+TEST(PrefsStore, DeleteAllWithoutSaveIsNotDurable) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    s.SetInt("a", 1);
+    ASSERT_TRUE(s.Save());
+    s.DeleteAll();
+  }
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(path));
+  EXPECT_EQ(s.GetInt("a"), 1);
+}
+
+TEST(PrefsStore, SpecialKeysWithQuotesAndUnicode) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  const std::vector<std::string> keys = {
+      "it's",
+      "say \"hi\"",
+      "'); DROP TABLE prefs; --",
+      "ключ ✨ 星",
+      "Tutorial1.TutorialStepIndex",
+      "",
+      "line\nbreak",
+      "back\\slash",
+      std::string("nul\0inside", 10),
+  };
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    for (size_t i = 0; i < keys.size(); ++i) s.SetString(keys[i], "value of " + keys[i] + " ✓");
+    ASSERT_TRUE(s.Save());
+  }
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(path));
+  EXPECT_EQ(s.Count(), keys.size());
+  for (const auto& k : keys) EXPECT_EQ(s.GetString(k), "value of " + k + " ✓") << k;
+
+  // The JSON dump is valid JSON and holds every key.
+  auto j = nlohmann::json::parse(s.ToJsonObject());
+  ASSERT_TRUE(j.is_object());
+  EXPECT_EQ(j.size(), keys.size());
+  for (const auto& k : keys) EXPECT_EQ(j.at(k).get<std::string>(), "value of " + k + " ✓");
+}
+
+TEST(PrefsStore, KeysAndJsonDump) {
+  PrefsStore s;
+  s.SetString("c", "x\"y");
+  s.SetFloat("b", 0.1f);
+  s.SetInt("a", 1);
+  s.SetFloat("d", 100.0f);
+  auto keys = s.Keys();
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].key, "a");
+  EXPECT_EQ(keys[0].value.type, PrefType::Int);
+  EXPECT_EQ(keys[0].value.i, 1);
+  EXPECT_EQ(keys[1].key, "b");
+  EXPECT_EQ(keys[1].value.type, PrefType::Float);
+  EXPECT_EQ(keys[2].value.type, PrefType::String);
+  EXPECT_EQ(keys[2].value.s, "x\"y");
+  EXPECT_EQ(s.ToJsonObject(), R"({"a":1,"b":0.1,"c":"x\"y","d":100})");
+}
+
+TEST(PrefsStore, NanIsStoredAsZeroWithWarning) {
+  PrefsStore s;
+  LogCapture log;
+  s.SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(s.GetFloat("f", 5), 0.0f);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "NaN"));
+}
+
+TEST(PrefsStore, ManyKeysRoundTrip) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  std::mt19937 rng(7);
+  std::vector<float> floats(500);
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    for (int i = 0; i < 500; ++i) {
+      uint32_t u;
+      do {
+        u = rng();
+        std::memcpy(&floats[i], &u, 4);
+      } while (std::isnan(floats[i]));
+      s.SetFloat("f" + std::to_string(i), floats[i]);
+      s.SetInt("i" + std::to_string(i), static_cast<int32_t>(rng()));
+    }
+    ASSERT_TRUE(s.Save());
+  }
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(path));
+  EXPECT_EQ(s.Count(), 1000u);
+  for (int i = 0; i < 500; ++i) EXPECT_EQ(Bits(s.GetFloat("f" + std::to_string(i))), Bits(floats[i]));
+}
+
+TEST(PrefsStore, FailedSaveIsLoggedAndStaysPending) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(path));
+  s.SetBusyTimeoutMs(20);
+  s.SetInt("a", 1);
+  ASSERT_TRUE(s.Save());
+
+  // Another connection holds the write lock: Save cannot commit.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s.SetInt("a", 2);
+  s.SetString("b", "two");
+  {
+    LogCapture log;
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Save of"));
+    EXPECT_TRUE(s.HasPendingChanges());
+    EXPECT_EQ(s.GetInt("a"), 2);  // memory keeps the new value
+  }
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(s.Save());  // the retry writes what was pending
+  EXPECT_FALSE(s.HasPendingChanges());
+  s.Close();
+  PrefsStore r;
+  ASSERT_TRUE(r.OpenFile(path));
+  EXPECT_EQ(r.GetInt("a"), 2);
+  EXPECT_EQ(r.GetString("b"), "two");
+}
+
+TEST(PrefsStore, UnopenablePathFallsBackToMemory) {
+  TempDir dir;
+  PrefsStore s;
+  LogCapture log;
+  EXPECT_FALSE(s.OpenFile(dir.File("no/such/folder/p.db")));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open"));
+  EXPECT_FALSE(s.IsPersistent());
+  s.SetInt("a", 3);
+  EXPECT_EQ(s.GetInt("a"), 3);
+  EXPECT_TRUE(s.Save());
+}
+
+// ---- damaged files ----
+
+namespace {
+
+// Makes a valid store file with some content and returns its bytes (after a checkpoint).
+std::string MakeStoreFile(const std::string& path) {
+  {
+    PrefsStore s;
+    EXPECT_TRUE(s.OpenFile(path));
+    for (int i = 0; i < 300; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    EXPECT_TRUE(s.Save());
+  }  // closing checkpoints the WAL into the file
+  return ReadFile(path);
+}
+
+void ExpectFreshWorkingStore(const std::string& path, const std::string& damagedBytes) {
+  LogCapture log;
+  {
+    PrefsStore s;
+    EXPECT_TRUE(s.OpenFile(path));
+    EXPECT_TRUE(s.IsPersistent());
+    EXPECT_EQ(s.Count(), 0u);
+    // The error names both paths.
+    bool named = false;
+    for (const auto& e : log.Entries()) {
+      if (e.level == LogLevel::Error && e.message.find("damaged") != std::string::npos &&
+          e.message.find(path) != std::string::npos && e.message.find(".damaged-") != std::string::npos)
+        named = true;
+    }
+    EXPECT_TRUE(named) << "no error naming both paths";
+    // The damaged file was moved aside, not deleted.
+    auto aside = AsideFiles(path);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadFile(aside[0]) == damagedBytes) << "the aside file differs from the damaged file";
+    // The new store works and persists.
+    s.SetInt("PlayerLevel", 4);
+    s.SetString("BaseSector", "Vega");
+    EXPECT_TRUE(s.Save());
+  }
+  PrefsStore r;
+  EXPECT_TRUE(r.OpenFile(path));
+  EXPECT_EQ(r.GetInt("PlayerLevel"), 4);
+  EXPECT_EQ(r.GetString("BaseSector"), "Vega");
+}
+
+}  // namespace
+
+TEST(PrefsStoreDamage, TruncatedFile) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  std::string bytes = MakeStoreFile(path);
+  ASSERT_GT(bytes.size(), 8192u);
+  std::string truncated = bytes.substr(0, bytes.size() / 2 + 100);
+  WriteFile(path, truncated);
+  ExpectFreshWorkingStore(path, truncated);
+}
+
+TEST(PrefsStoreDamage, HeaderOnly) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  std::string bytes = MakeStoreFile(path);
+  std::string truncated = bytes.substr(0, 50);
+  WriteFile(path, truncated);
+  ExpectFreshWorkingStore(path, truncated);
+}
+
+TEST(PrefsStoreDamage, RandomBytes) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  std::mt19937 rng(99);
+  std::string bytes(20000, '\0');
+  for (auto& c : bytes) c = static_cast<char>(rng());
+  WriteFile(path, bytes);
+  ExpectFreshWorkingStore(path, bytes);
+}
+
+TEST(PrefsStoreDamage, TextFile) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  std::string bytes = "{\"PlayerLevel\": 3}\n";
+  WriteFile(path, bytes);
+  ExpectFreshWorkingStore(path, bytes);
+}
+
+TEST(PrefsStoreDamage, CorruptedPages) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  std::string bytes = MakeStoreFile(path);
+  // Keep the header, scribble over the b-tree pages.
+  std::mt19937 rng(3);
+  for (size_t i = 4096 + 8; i < bytes.size(); ++i) bytes[i] = static_cast<char>(rng());
+  WriteFile(path, bytes);
+  ExpectFreshWorkingStore(path, bytes);
+}
+
+TEST(PrefsStoreDamage, WrongSchema) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other(a, b, c); INSERT INTO other VALUES(1,2,3);", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ExpectFreshWorkingStore(path, ReadFile(path));
+}
+
+TEST(PrefsStoreDamage, OurIdButWrongTableShape) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value); PRAGMA application_id=" +
+                      std::to_string(PrefsStore::kApplicationId) + ";";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ExpectFreshWorkingStore(path, ReadFile(path));
+}
+
+TEST(PrefsStoreDamage, EmptyFileIsJustAnEmptyStore) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  WriteFile(path, "");
+  LogCapture log;
+  PrefsStore s;
+  EXPECT_TRUE(s.OpenFile(path));
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  EXPECT_TRUE(AsideFiles(path).empty());
+  s.SetInt("a", 1);
+  EXPECT_TRUE(s.Save());
+}
+
+TEST(PrefsStoreDamage, TwoDamagesInARowKeepBothAsideFiles) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  LogCapture log;
+  WriteFile(path, std::string(5000, 'x'));
+  { PrefsStore s; EXPECT_TRUE(s.OpenFile(path)); }
+  WriteFile(path, std::string(5000, 'y'));
+  { PrefsStore s; EXPECT_TRUE(s.OpenFile(path)); }
+  EXPECT_EQ(AsideFiles(path).size(), 2u);
+}
+
+// ---- the process-wide store and the facade ----
+
+TEST(PrefsFacade, ForwardsToTheOpenedStore) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  ASSERT_TRUE(PrefsStore::Open(path));
+  engine::Prefs::SetInt("PlayerLevel", 3);
+  engine::Prefs::SetFloat("PlayerExp", 12.5f);
+  engine::Prefs::SetString("BaseSector", "Sol");
+  EXPECT_TRUE(engine::Prefs::Save());
+  ASSERT_TRUE(PrefsStore::Open(path));  // reopen replaces the current store
+  EXPECT_EQ(engine::Prefs::GetInt("PlayerLevel"), 3);
+  EXPECT_EQ(engine::Prefs::GetFloat("PlayerExp"), 12.5f);
+  EXPECT_EQ(engine::Prefs::GetString("BaseSector"), "Sol");
+  EXPECT_TRUE(engine::Prefs::HasKey("BaseSector"));
+  engine::Prefs::DeleteKey("BaseSector");
+  EXPECT_FALSE(engine::Prefs::HasKey("BaseSector"));
+  engine::Prefs::DeleteAll();
+  EXPECT_FALSE(engine::Prefs::HasKey("PlayerLevel"));
+  EXPECT_EQ(PrefsStore::Current().Path(), path);
+  PrefsStore::CloseCurrent();
+}
+
+TEST(PrefsFacade, WithoutOpenUsesMemoryAndWarnsOnce) {
+  PrefsStore::CloseCurrent();
+  LogCapture log;
+  engine::Prefs::SetInt("a", 1);
+  EXPECT_EQ(engine::Prefs::GetInt("a"), 1);
+  EXPECT_TRUE(engine::Prefs::Save());
+  EXPECT_EQ(log.Count("no preference store was opened"), 1);
+  EXPECT_FALSE(PrefsStore::Current().IsPersistent());
+  PrefsStore::CloseCurrent();
+}
