@@ -10,6 +10,7 @@
 #include "engine/data/PrefsStore.h"
 #include "engine/scenefile/SceneFile.h"
 #include "foundation/SingletonManager.h"
+#include "tools/soundgen/SoundGen.h"
 
 namespace starhive {
 
@@ -26,6 +27,11 @@ void InstallGame(engine::IBackend&) {
   });
 }
 
-std::optional<int> RunSubcommand(const std::vector<std::string>&, const GameOptions&) { return std::nullopt; }
+std::optional<int> RunSubcommand(const std::vector<std::string>& args, const GameOptions& options) {
+  std::string data = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args.front() == "soundgen") return soundgen::RunSoundGen(rest, data);
+  return std::nullopt;
+}
 
 }  // namespace starhive
