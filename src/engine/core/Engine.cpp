@@ -89,11 +89,25 @@ int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
 
 void Engine::RemoveHook(int id) { Hooks().erase(id); }
 
+namespace {
+std::map<int, std::function<void()>>& ResetListeners() {
+  static std::map<int, std::function<void()>> l;
+  return l;
+}
+}  // namespace
+
+int Engine::AddResetListener(std::function<void()> listener) {
+  int id = NextHookId()++;
+  ResetListeners().emplace(id, std::move(listener));
+  return id;
+}
+
 void Engine::Reset() {
   RoutineScheduler::Clear();
   SceneManager::Shutdown();
   RoutineScheduler::Clear();
   Time::Reset();
+  for (auto& [id, l] : ResetListeners()) l();
 }
 
 }  // namespace engine

@@ -18,8 +18,10 @@ class Engine {
   static void RunSeconds(double seconds);
   static int AddHook(FramePhase phase, std::function<void()> hook);
   static void RemoveHook(int id);
-  // Destroys both scenes, stops routines, resets time and hooks: a clean slate for tests.
+  // Destroys both scenes, stops routines and resets time (hooks stay): a clean slate for tests.
   static void Reset();
+  // Called at the end of every Reset, so systems with state of their own (tweens) drop it too.
+  static int AddResetListener(std::function<void()> listener);
 };
 
 }  // namespace engine

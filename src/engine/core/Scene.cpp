@@ -76,9 +76,12 @@ struct SceneState {
   }
 };
 namespace {
+// Never destroyed: objects torn down during static destruction would call into
+// other statics that are already gone. Engine::Reset and SceneManager::Shutdown
+// destroy the objects while everything is alive.
 SceneState& S() {
-  static SceneState s;
-  return s;
+  static SceneState* s = new SceneState;
+  return *s;
 }
 }  // namespace
 
