@@ -1,0 +1,166 @@
+#include "ui/DialogActionConfirm.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/EventHub.h"
+#include "text/TextLocalization.h"
+
+using engine::Tween;
+
+namespace {
+
+void SetShown(engine::Component* c, bool shown) {
+  if (c) c->gameObject()->SetActive(shown);
+}
+
+// Hooks `fn` to a button's click once; re-hooks when the field points at another button.
+template <typename F>
+void Hook(engine::Button* button, engine::Ref<engine::Button>& bound, F fn) {
+  if (!button || bound.Get() == button) return;
+  bound = engine::Ref<engine::Button>(button);
+  button->onClick.AddListener(std::move(fn));
+}
+
+}  // namespace
+
+std::string DialogActionConfirm::MessageID() const {
+  if (m_messageIdSet) return m_messageId;
+  return m_messageField ? m_messageField->TextID() : std::string();
+}
+
+void DialogActionConfirm::SetMessageID(std::string_view id) {
+  m_messageId = std::string(id);
+  m_messageIdSet = true;
+  TextUtils::TextLocalization* field = m_messageField.Get();
+  if (!field) return;
+  if (id.find('+') != std::string_view::npos) field->SetMultipleTextIDs(TextUtils::TextLocalization::SplitCompositeId(id));
+  else field->SetTextID(id);
+}
+
+std::string DialogActionConfirm::ConfirmButtonTextId() const {
+  return m_confirmTextLoc ? m_confirmTextLoc->TextID() : std::string();
+}
+
+void DialogActionConfirm::SetConfirmButtonTextId(std::string_view id) {
+  if (m_confirmTextLoc) m_confirmTextLoc->SetTextID(id);
+}
+
+std::string DialogActionConfirm::RejectButtonTextId() const {
+  return m_rejectTextLoc ? m_rejectTextLoc->TextID() : std::string();
+}
+
+void DialogActionConfirm::SetRejectButtonTextId(std::string_view id) {
+  if (m_rejectTextLoc) m_rejectTextLoc->SetTextID(id);
+}
+
+engine::Image* DialogActionConfirm::Icon() const { return m_icon.Get(); }
+
+void DialogActionConfirm::SetModeSimpleYesConfirm(std::string_view messageId) {
+  SetConfirmButtonTextId(IdTextYes);
+  CloseOnConfirm = true;
+  HideConfirmButton = false;
+  m_hideRejectButton = true;
+  SetMessageID(messageId);
+}
+
+void DialogActionConfirm::SetModeSimpleClose(std::string_view messageId) {
+  HideConfirmButton = true;
+  m_hideRejectButton = true;
+  SetMessageID(messageId);
+}
+
+void DialogActionConfirm::SetModeBuyWithCoinsConfirm(std::string_view messageId, int coins) {
+  if (m_confirmText) m_confirmText->SetText(std::to_string(coins));
+  CloseOnConfirm = false;
+  HideConfirmButton = false;
+  m_hideRejectButton = true;
+  m_hideConfirmCoinImage = false;
+  SetMessageID(messageId);
+}
+
+void DialogActionConfirm::OnConfirmButtonClicked() {
+  if (ConfirmCallback.IsValid()) ConfirmCallback.Run();
+  if (SendSimpleConfirmEvent) EventHub::SendSimpleEvent(ConfirmEvent);
+  // A copy: the handler may set a new handler or reconfigure the dialog.
+  if (Callback handler = m_onConfirm) handler();
+  if (CloseOnConfirm) Close();
+}
+
+void DialogActionConfirm::OnRejectButtonClicked() {
+  if (RejectCallback.IsValid()) RejectCallback.Run();
+  if (SendSimpleRejectEvent) EventHub::SendSimpleEvent(RejectEvent);
+  if (Callback handler = m_onReject) handler();
+  if (CloseOnReject) Close();
+}
+
+void DialogActionConfirm::BindButtons() {
+  engine::Ref<DialogActionConfirm> self(this);
+  Hook(m_confirmButton.Get(), m_boundConfirm, [self] {
+    if (self) self->OnConfirmButtonClicked();
+  });
+  Hook(m_rejectButton.Get(), m_boundReject, [self] {
+    if (self) self->OnRejectButtonClicked();
+  });
+  Hook(m_closeButton.Get(), m_boundClose, [self] {
+    if (self) self->Close();
+  });
+}
+
+void DialogActionConfirm::Awake() {
+  DialogBase::Awake();
+  BindButtons();
+}
+
+void DialogActionConfirm::OnEnable() {
+  BindButtons();
+  ApplyVisibility();
+}
+
+void DialogActionConfirm::ApplyVisibility() {
+  SetShown(m_confirmButton.Get(), !HideConfirmButton);
+  SetShown(m_rejectButton.Get(), !m_hideRejectButton);
+  SetShown(m_closeButton.Get(), !HideCloseButton);
+  SetShown(m_confirmCoinImage.Get(), !m_hideConfirmCoinImage);
+  // An image without a picture draws a plain rectangle: the icon shows only with one.
+  if (engine::Image* icon = m_icon.Get()) SetShown(icon, !icon->sprite().empty());
+}
+
+void DialogActionConfirm::Open(Callback onClose) {
+  HideCloseButton = true;
+  if (m_isOpen) return;
+  m_initialPosition = {0, 0, 0};
+  DialogBase::Open(std::move(onClose));
+  if (engine::GameObject* panel = m_animTarget.Get()) {
+    panel->transform().localScale = {0, 0, 0};
+    Track(Tween::Scale(panel, {1, 1, 1}, m_openTime).SetDelay(OverlayDelay()).SetEase(m_openTween));
+  }
+}
+
+void DialogActionConfirm::Close() {
+  SendSimpleConfirmEvent = false;
+  SendSimpleRejectEvent = false;
+  HideConfirmButton = false;
+  m_onConfirm = nullptr;
+  m_onReject = nullptr;
+  ConfirmCallback.Clear();
+  RejectCallback.Clear();
+  ConfirmEvent = SimpleEvents::Unknown;
+  RejectEvent = SimpleEvents::Unknown;
+  m_hideRejectButton = true;
+  HideCloseButton = true;
+  m_hideConfirmCoinImage = true;
+  if (!m_isOpen || m_isClosing) return;
+  DialogBase::Close();
+  engine::GameObject* panel = m_animTarget.Get();
+  if (panel && m_isClosing) Track(Tween::Scale(panel, {0, 0, 0}, m_closeTime).SetEase(m_closeTween));
+}
+
+void DialogActionConfirm::OnClose() {
+  if (engine::Image* icon = m_icon.Get()) icon->SetSprite(std::string());
+}
+
+std::string DialogActionConfirm::MessageText() const {
+  if (const TextUtils::TextLocalization* field = m_messageField.Get()) return field->stringValue();
+  return DialogBase::MessageText();
+}

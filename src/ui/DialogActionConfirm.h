@@ -1,0 +1,117 @@
+#pragma once
+// The confirmation dialog: a message, a confirm and an optional reject button,
+// each running (in this order) a designer method call, a hub message and a
+// handler set in code, and closing the dialog when asked to.
+//
+//   auto* d = DialogManager::Instance()->GetDialog<DialogActionConfirm>();
+//   d->SetMessageID("ID_CONFIRM_LAUNCH");
+//   d->SetConfirmButtonTextId("ID_YES");
+//   d->SetRejectButtonTextId("ID_NO");
+//   d->SetHideRejectButton(false);
+//   d->CloseOnConfirm = d->CloseOnReject = true;
+//   d->SetConfirmHandler([] { ... });
+//   d->Open();
+//
+// Close() returns the configuration to its defaults (handlers, calls, events
+// and send flags cleared, reject button, close button and coin image hidden,
+// confirm button shown), so every user sets what it needs before Open.
+#include <string>
+#include <string_view>
+
+#include "foundation/SimpleEvents.h"
+#include "ui/DialogBase.h"
+#include "ui/MethodCall.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+namespace TextUtils {
+class TextLocalization;
+}
+
+class DialogActionConfirm : public DialogBase {
+ public:
+  ENGINE_COMPONENT(DialogActionConfirm)
+
+  static constexpr const char* IdTextYes = "ID_YES";
+
+  // ---- designer settings ----
+  engine::Ref<TextUtils::TextLocalization> m_messageField;
+  engine::Ref<engine::Button> m_confirmButton;
+  engine::Ref<engine::Text> m_confirmText;  // plain text on the confirm button (a coin amount)
+  engine::Ref<TextUtils::TextLocalization> m_confirmTextLoc;
+  engine::Ref<engine::Button> m_rejectButton;
+  engine::Ref<TextUtils::TextLocalization> m_rejectTextLoc;
+  engine::Ref<engine::Button> m_closeButton;
+  engine::Ref<engine::Image> m_icon;
+  engine::Ref<engine::Image> m_confirmCoinImage;
+
+  MethodCall ConfirmCallback;
+  MethodCall RejectCallback;
+  bool SendSimpleConfirmEvent = false;
+  bool SendSimpleRejectEvent = false;
+  SimpleEvents ConfirmEvent = SimpleEvents::Unknown;
+  SimpleEvents RejectEvent = SimpleEvents::Unknown;
+  bool HideConfirmButton = false;
+  bool m_hideRejectButton = true;
+  bool HideCloseButton = false;
+  bool CloseOnConfirm = false;
+  bool CloseOnReject = false;
+  bool m_hideConfirmCoinImage = true;
+
+  // ---- texts (string ids; a message id with "+" shows several texts, one per line) ----
+  std::string MessageID() const;
+  void SetMessageID(std::string_view id);
+  std::string ConfirmButtonTextId() const;
+  void SetConfirmButtonTextId(std::string_view id);
+  std::string RejectButtonTextId() const;
+  void SetRejectButtonTextId(std::string_view id);
+
+  bool HideRejectButton() const { return m_hideRejectButton; }
+  void SetHideRejectButton(bool value) { m_hideRejectButton = value; }
+  bool HideConfirmCoinImage() const { return m_hideConfirmCoinImage; }
+  void SetHideConfirmCoinImage(bool value) { m_hideConfirmCoinImage = value; }
+  float OverlayAlpha() const { return m_overlayAlpha; }
+  void SetOverlayAlpha(float value) { m_overlayAlpha = value; }
+  engine::Image* Icon() const;
+
+  void SetConfirmHandler(Callback onConfirm) { m_onConfirm = std::move(onConfirm); }
+  void SetRejectHandler(Callback onReject) { m_onReject = std::move(onReject); }
+  bool HasConfirmHandler() const { return static_cast<bool>(m_onConfirm); }
+  bool HasRejectHandler() const { return static_cast<bool>(m_onReject); }
+
+  // Confirm label "ID_YES", closes on confirm, confirm shown, reject hidden, message set.
+  void SetModeSimpleYesConfirm(std::string_view messageId);
+  // Confirm and reject hidden, message set.
+  void SetModeSimpleClose(std::string_view messageId);
+  // The confirm button shows `coins` and the coin picture; stays open on confirm;
+  // reject hidden; message set.
+  void SetModeBuyWithCoinsConfirm(std::string_view messageId, int coins);
+
+  // Method call, hub message, handler, then close when asked to.
+  void OnConfirmButtonClicked();
+  void OnRejectButtonClicked();
+
+  void Awake() override;
+  void OnEnable() override;
+  // The close button is never shown by Open.
+  void Open(Callback onClose = nullptr) override;
+  void Close() override;
+  void OnClose() override;
+  std::string MessageText() const override;
+
+  // Shows or hides the buttons and the coin picture from the Hide* settings, and
+  // the icon by whether it has a picture (done whenever the dialog is activated).
+  void ApplyVisibility();
+
+ private:
+  void BindButtons();
+
+  Callback m_onConfirm;
+  Callback m_onReject;
+  std::string m_messageId;
+  bool m_messageIdSet = false;
+  engine::Ref<engine::Button> m_boundConfirm, m_boundReject, m_boundClose;
+};
