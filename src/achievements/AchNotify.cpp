@@ -1,0 +1,48 @@
+#include "achievements/AchNotify.h"
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/EventHub.h"
+
+namespace Achievements {
+
+void AchNotify::Awake() {
+  EventHub::Connect(SimpleEvents::StatisticsAchLevelAchieved, this, &AchNotify::OnLevelAchieved);
+  connected_ = true;
+}
+
+void AchNotify::OnDestroy() {
+  if (connected_) EventHub::Disconnect(SimpleEvents::StatisticsAchLevelAchieved, this, &AchNotify::OnLevelAchieved);
+  connected_ = false;
+}
+
+bool AchNotify::IsSliding() const { return m_TweenID > 0 && engine::Tween::IsTweening(m_TweenID); }
+
+float AchNotify::SlideDistance() const {
+  const auto* rect = GetComponent<engine::RectTransform>();
+  float height = rect ? rect->size().y : m_panelHeight;
+  return height * transform().localScale.y;
+}
+
+void AchNotify::OnLevelAchieved() {
+  if (IsSliding()) return;
+  engine::GameObject* panel = gameObject();
+  float distance = SlideDistance();
+  if (distance == 0) engine::Log::Warning("AchNotify on " + panel->Path() + " has no height; the panel does not move");
+  engine::Vec3 down = transform().localPosition;
+  down.y -= distance;
+  m_TweenID = engine::Tween::Move(panel, down, kSlideSeconds)
+                  .SetOwner(this)
+                  .SetOnComplete([this, panel, distance] {
+                    engine::Vec3 up = transform().localPosition;
+                    up.y += distance;
+                    m_TweenID = engine::Tween::Move(panel, up, kSlideSeconds)
+                                    .SetDelay(kHoldSeconds)
+                                    .SetOwner(this)
+                                    .id;
+                  })
+                  .id;
+}
+
+}  // namespace Achievements

@@ -1,0 +1,31 @@
+#pragma once
+// The panel that announces an achieved level: on StatisticsAchLevelAchieved it
+// slides down by its own height (times its vertical scale) over 1 s, stays 1 s and
+// slides back up over 1 s. A message that arrives while a slide runs or waits is
+// ignored.
+#include "engine/core/GameObject.h"
+
+namespace Achievements {
+
+class AchNotify : public engine::Component {
+ public:
+  ENGINE_COMPONENT(AchNotify)
+
+  int m_TweenID = -1;  // the running slide, -1 before the first one
+  // The height of a panel without a RectTransform (a UI panel uses its rectangle's height).
+  float m_panelHeight = 0;
+
+  static constexpr float kSlideSeconds = 1.0f;
+  static constexpr float kHoldSeconds = 1.0f;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void OnLevelAchieved();
+  bool IsSliding() const;
+
+ private:
+  float SlideDistance() const;
+  bool connected_ = false;
+};
+
+}  // namespace Achievements
