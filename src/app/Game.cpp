@@ -11,7 +11,9 @@
 
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/PrefsStore.h"
+#include "engine/platform/Settings.h"
 
 namespace starhive {
 namespace fs = std::filesystem;
@@ -91,6 +94,7 @@ int RunGame(const GameOptions& o) {
     return 2;
   }
   engine::AssetDatabase::SetRoot(data);
+  engine::Settings::LoadFile();
   std::string prefs = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
   engine::AssetDatabase::SetUserDataDir(fs::path(prefs).parent_path().string());
   engine::PrefsStore::Open(prefs);
@@ -99,6 +103,8 @@ int RunGame(const GameOptions& o) {
                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
 
+  // Types and script commands first: the script is checked against the commands.
+  RegisterGameTypes();
   std::function<void()> stepFn;
   ScriptRunner script([&] { stepFn(); });
   if (!o.scriptPath.empty()) {
@@ -115,6 +121,7 @@ int RunGame(const GameOptions& o) {
   cfg.height = o.height;
   cfg.fullscreen = o.fullscreen;
   cfg.screenshotDir = o.screenshotDir;
+  if (!o.headless) engine::InstallSdlBackend();
   std::unique_ptr<engine::IBackend> backend =
       o.headless ? engine::CreateHeadlessBackend() : engine::CreateWindowBackend();
   std::string error;
@@ -124,12 +131,14 @@ int RunGame(const GameOptions& o) {
     return 3;
   }
 
-  RegisterGameTypes();
-  InstallGame(*backend);
+  engine::Audio::Init(o.headless);
+  InstallGame(*backend, o.screenshotDir);
 
   std::string first = o.scene.empty() ? std::string(kFirstScene) : o.scene;
   if (!engine::SceneManager::LoadNow(first)) {
     std::cerr << "starhive: scene '" << first << "' not found\n";
+    engine::Engine::Reset();
+    engine::Audio::Shutdown();
     backend->Shutdown();
     return 2;
   }
@@ -163,6 +172,7 @@ int RunGame(const GameOptions& o) {
   engine::Application::NotifyQuit();
   engine::PrefsStore::Current().Save();
   engine::Engine::Reset();
+  engine::Audio::Shutdown();
   backend->Shutdown();
   return code;
 }

@@ -2,24 +2,67 @@
 
 #include <nlohmann/json.hpp>
 
+#include "achievements/AchievementsManager.h"
+#include "app/DialogScriptCommands.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "app/UiScriptCommands.h"
+#include "audio/AudioManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/TypeFields.h"
 #include "engine/data/Json.h"
 #include "engine/data/PrefsStore.h"
+#include "engine/scene2d/Animation.h"
+#include "engine/scene2d/ObjectPool.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Signal.h"
+#include "engine/ui/UiTypes.h"
+#include "foundation/EventHub.h"
+#include "expedition/Expedition.h"
+#include "expedition/ExpeditionServices.h"
+#include "expedition/GameEvent.h"
 #include "foundation/SingletonManager.h"
+#include "foundation/Splash.h"
+#include "progression/ProgressionRegistration.h"
+#include "text/TextRegistration.h"
 #include "tools/soundgen/SoundGen.h"
+#include "ui/UiRegistration.h"
 
 namespace starhive {
 
 void RegisterGameTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // Engine components first: game types may name them as bases.
+  engine::RegisterUiTypes();
+  engine::RegisterAudioTypes();
+  engine::RegisterAnimationTypes();
+  engine::RegisterObjectPoolTypes();
   engine::Register<SingletonManager>().Field("m_singletones", &SingletonManager::m_singletones);
+  RegisterSplashTypes();
+  RegisterTextTypes();
+  RegisterDialogAndInputTypes();
+  Achievements::RegisterAchievementTypes();
+  RegisterAudioGameTypes();
+  RegisterExpeditionTypes();
+  RegisterProgressionTypes();
+  InstallGameEventsLoader();
+  // Script commands: the runner checks every line against them when it reads a script.
+  RegisterUiScriptCommands();
+  RegisterDialogScriptCommands();
 }
 
-void InstallGame(engine::IBackend&) {
+void InstallGame(engine::IBackend& backend, const std::string& screenshotDir) {
   engine::InstallSceneFileReaders();
+  engine::InstallTweens();
+  engine::InstallAnimation();
+  SetUiScriptBackend(&backend, screenshotDir);
+  // Buttons set up in scene files may send hub messages.
+  engine::SetUiMessageSender([](int id) { EventHub::SendSimpleEvent(static_cast<SimpleEvents>(id)); });
+  expedition_services::SetSfxPlayer([](const engine::AudioClipRef& clip) { AudioManager::PlaySfx(clip); });
   ScriptRunner::SetDumpProvider("prefs", [] {
     std::string err;
     auto j = engine::ParseJson(engine::PrefsStore::Current().ToJsonObject(), &err);

@@ -18,7 +18,7 @@ inline constexpr const char* kFirstScene = "Splash";
 // Registers every component type with the type registry (idempotent).
 void RegisterGameTypes();
 // Installs scene/template readers, script commands and dump providers for a run.
-void InstallGame(engine::IBackend& backend);
+void InstallGame(engine::IBackend& backend, const std::string& screenshotDir);
 // Subcommands such as "validate"; nullopt when the word is not one.
 std::optional<int> RunSubcommand(const std::vector<std::string>& args, const GameOptions& options);
 
