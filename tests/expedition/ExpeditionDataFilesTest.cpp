@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/Json.h"
 #include "engine/scenefile/SceneFile.h"
 #include "expedition/ExpeditionTestSupport.h"
 
@@ -25,6 +26,10 @@ TEST_F(ExpeditionDataFilesTest, EventsFileHasCompleteEventsForEveryListAndQuest)
   ASSERT_TRUE(text);
   engine::LogCapture log;
   auto events = LoadGameEvents(*text, "data/events.json");
+  // Pictures are 1-based indexes into the catalogue's picture list.
+  auto catalogue = engine::ParseJson(engine::AssetDatabase::ReadText("data/catalogue.json").value_or(""));
+  ASSERT_TRUE(catalogue && catalogue->contains("m_EventSprites"));
+  const int pictures = static_cast<int>(catalogue->at("m_EventSprites").size());
   EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0);
   EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 0);
   std::map<std::string, int> perList;
@@ -34,7 +39,7 @@ TEST_F(ExpeditionDataFilesTest, EventsFileHasCompleteEventsForEveryListAndQuest)
     EXPECT_TRUE(numbers.insert(e->number).second) << "number " << e->number << " twice";
     EXPECT_TRUE(e->Problems().empty()) << e->description;
     EXPECT_GE(e->image, 1);
-    EXPECT_LE(e->image, 30);
+    EXPECT_LE(e->image, pictures);
     for (const auto& answer : e->consequences)
       for (const auto& slot : answer)
         for (const auto& step : ParseOutcome(slot->result)) EXPECT_TRUE(step.action) << step.problem;
