@@ -28,6 +28,9 @@ struct LocalizationParseOptions {
   bool urlDecodeStrings = true;        // decode %25, %3D, %23, %2F in texts
   bool debugErrorOnDuplicates = true;  // log an error for an id that occurs twice in one language
   bool debugLogLoadedStrings = false;  // log every string loaded
+  // Where the text came from, for the caller's reports; the reader's own error carries only
+  // the line (LocalizationParseError).
+  std::string fileName = "(localization text)";
 };
 
 // String id -> entry of one language: an open-addressing hash table (a look-up is one hash

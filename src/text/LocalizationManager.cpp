@@ -65,6 +65,7 @@ bool LocalizationManager::LoadFromText(std::string_view text, const std::string&
   options.urlDecodeStrings = urlDecodeStrings;
   options.debugErrorOnDuplicates = debugErrorOnDuplicates;
   options.debugLogLoadedStrings = debugLogLoadedStrings;
+  options.fileName = fileName;
   LocalizationParseError error;
   // Read without the lock (reading logs), then swap the result in under it.
   LocalizationTable loaded;

@@ -184,10 +184,13 @@ TEST_F(Labels, DestroyedLabelStopsListening) {
   size_t before = manager->LanguageChangedListenerCount();
   TextLocalization* label = MakeLabel("Gone", "ID_MONEY");
   EXPECT_EQ(manager->LanguageChangedListenerCount(), before + 1);
+  TextLocalization* other = MakeLabel("Stays", "ID_MONEY");
   engine::DestroyImmediate(label->gameObject());
-  EXPECT_EQ(manager->LanguageChangedListenerCount(), before);
+  EXPECT_EQ(manager->LanguageChangedListenerCount(), before + 1);
+  // Changes reach the label that is left and never the destroyed one.
   manager->SetLanguage("ru");
-  tokens->SetToken("%TOTAL_MONEY%", 5);  // nothing left to update; must not touch the label
+  tokens->SetToken("%TOTAL_MONEY%", 5);
+  EXPECT_EQ(Shown(other), "У вас 5 кредитов");
 }
 
 TEST_F(Labels, LabelSetUpFromASceneFile) {

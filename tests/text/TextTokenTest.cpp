@@ -199,10 +199,12 @@ TEST_F(TextTokens, ListenerMayDropTheResolverWhileBeingTold) {
     r.reset();  // the owner lets go in the middle of the announcements
   });
   global->SetToken("%A%", 2);
-  EXPECT_GE(calls, 1);
+  // The change in progress is still announced for both occurrences; after it the resolver is gone.
+  EXPECT_EQ(calls, 2);
   EXPECT_EQ(r, nullptr);
-  global->SetToken("%A%", 3);  // nothing left to tell
-  EXPECT_LE(calls, 2);
+  global->SetToken("%A%", 3);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(global->TokenListenerReferenceCount("%A%"), 0u);
 }
 
 TEST_F(TextTokens, OverlappingTokensShowEachCharacterOnce) {
