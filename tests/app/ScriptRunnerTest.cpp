@@ -116,3 +116,27 @@ TEST(HeadlessBinary, VersionAndHelp) {
   EXPECT_EQ(std::system("'" STARHIVE_BINARY "' --help > /dev/null"), 0);
   EXPECT_NE(std::system("'" STARHIVE_BINARY "' --no-such-option > /dev/null 2>&1"), 0);
 }
+
+TEST(HeadlessBinary, AFreshStartStoresTheFirstProfile) {
+  fs::path dir = TempDir("first");
+  RunResult r = RunGame(dir, "frames 2\ndump out.json\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(dir / "out.json");
+  auto j = nlohmann::ordered_json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object() && j.contains("prefs"));
+  const auto& p = j.at("prefs");
+  EXPECT_EQ(p.value("PlayerLevel", -1), 1);
+  EXPECT_EQ(p.value("PlayerExp", -1.0), 0.0);
+  EXPECT_EQ(p.value("PlayerCredits", -1.0), 100.0);
+  EXPECT_EQ(p.value("Galaxy", -1), 0);
+  EXPECT_EQ(p.value("ExpeditionsDone", -1), 0);
+  EXPECT_FALSE(p.value("BaseSector", std::string()).empty());
+  EXPECT_TRUE(p.contains("Statistics"));
+  EXPECT_TRUE(p.contains("EpisodeDynamics"));
+  // Every ship of the fleet saved itself once: its key holds a record named after it.
+  int ships = 0;
+  for (auto it = p.begin(); it != p.end(); ++it)
+    if (it->is_string() && it->get<std::string>().rfind("{\"" + it.key() + "\":[", 0) == 0) ++ships;
+  EXPECT_EQ(ships, 10);
+  fs::remove_all(dir);
+}
