@@ -16,23 +16,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/Record.h"
 #include "foundation/Singleton.h"
+#include "foundation/InventoryItemId.h"
 #include "foundation/SimpleEvents.h"
 
 namespace Achievements {
 
-// The items a reward can grant. The numbers are the inventory's item ids;
-// Credits is paid into the player's credits instead of the inventory.
-enum class RewardItemId : int32_t {
-  Unknown = 0,
-  Mineral1 = 1,
-  Mineral2 = 2,
-  Mineral3 = 3,
-  Mineral4 = 4,
-  PowerUpEnergy = 5,
-  PowerUpHealth = 6,
-  PowerUpStrength = 7,
-  Credits = 8,
-};
+// The items a reward can grant: the inventory's ids; Credits is paid into the
+// player's credits instead of the inventory.
+using RewardItemId = ::InventoryItemId;
 std::string_view RewardItemName(RewardItemId id);
 bool RewardItemFromString(std::string_view text, RewardItemId& out);
 

@@ -11,35 +11,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Record.h"
+#include "foundation/InventoryItemId.h"
 #include "foundation/Singleton.h"
-
-// Persisted by name ("Mineral2"); the numbers are designer data too.
-enum class InventoryItemId : int32_t {
-  Unknown = 0,
-  Mineral1 = 1,
-  Mineral2 = 2,
-  Mineral3 = 3,
-  Mineral4 = 4,
-  PowerUpEnergy = 5,
-  PowerUpHealth = 6,
-  PowerUpStrength = 7,
-  // A level-up reward with this id is paid into the player's credits.
-  Credits = 8,
-};
 
 enum class InventoryItemGroup : int32_t { Minerals = 0, PowerUps = 1 };
 
-inline constexpr engine::EnumName<InventoryItemId> kInventoryItemIdNames[] = {
-    {InventoryItemId::Unknown, "Unknown"},
-    {InventoryItemId::Mineral1, "Mineral1"},
-    {InventoryItemId::Mineral2, "Mineral2"},
-    {InventoryItemId::Mineral3, "Mineral3"},
-    {InventoryItemId::Mineral4, "Mineral4"},
-    {InventoryItemId::PowerUpEnergy, "PowerUpEnergy"},
-    {InventoryItemId::PowerUpHealth, "PowerUpHealth"},
-    {InventoryItemId::PowerUpStrength, "PowerUpStrength"},
-    {InventoryItemId::Credits, "Credits"},
-};
 inline constexpr engine::EnumName<InventoryItemGroup> kInventoryItemGroupNames[] = {
     {InventoryItemGroup::Minerals, "Minerals"},
     {InventoryItemGroup::PowerUps, "PowerUps"},

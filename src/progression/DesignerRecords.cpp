@@ -1,4 +1,5 @@
 // Stored and designer forms of the catalogue's plain records.
+#include "foundation/InventoryItemId.h"
 #include "engine/data/Record.h"
 #include "progression/Episode.h"
 #include "progression/GameData.h"
@@ -74,25 +75,9 @@ void GameData::EventGroupDifficulty::Visit(engine::RecordVisitor& v) {
 }
 
 namespace {
-// Item identifiers of the inventory, so designers can write rewards by name.
-enum class RewardItem : int32_t {
-  Unknown = 0,
-  Mineral1 = 1,
-  Mineral2 = 2,
-  Mineral3 = 3,
-  Mineral4 = 4,
-  PowerUpEnergy = 5,
-  PowerUpHealth = 6,
-  PowerUpStrength = 7,
-  Credits = 8,
-};
-constexpr engine::EnumName<RewardItem> kRewardItemNames[] = {
-    {RewardItem::Unknown, "Unknown"},         {RewardItem::Mineral1, "Mineral1"},
-    {RewardItem::Mineral2, "Mineral2"},       {RewardItem::Mineral3, "Mineral3"},
-    {RewardItem::Mineral4, "Mineral4"},       {RewardItem::PowerUpEnergy, "PowerUpEnergy"},
-    {RewardItem::PowerUpHealth, "PowerUpHealth"}, {RewardItem::PowerUpStrength, "PowerUpStrength"},
-    {RewardItem::Credits, "Credits"},
-};
+// Designers write rewards by item name.
+using RewardItem = InventoryItemId;
+constexpr const auto& kRewardItemNames = kInventoryItemIdNames;
 }  // namespace
 
 void GameData::LevelUpReward::Visit(engine::RecordVisitor& v) {
