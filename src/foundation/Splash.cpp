@@ -23,7 +23,13 @@ const std::string& Splash::PictureFor(float aspect) const {
 }
 
 const char* Splash::NextScene() {
-  return PrefsExtensions::GetBool(Constants::PrefKeys::c_ComicsShown, false) ? kMainMenuScene : kComicsScene;
+  if (PrefsExtensions::GetBool(Constants::PrefKeys::c_ComicsShown, false)) return kMainMenuScene;
+  // A build without the opening comics must not leave a new player on the splash.
+  if (!engine::SceneManager::Exists(kComicsScene)) {
+    engine::Log::Warning(std::string("Splash: no \"") + kComicsScene + "\" scene in this build; opening the main menu");
+    return kMainMenuScene;
+  }
+  return kComicsScene;
 }
 
 void Splash::Awake() {

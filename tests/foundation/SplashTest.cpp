@@ -96,6 +96,16 @@ TEST_F(SplashTest, OpensTheMenuOrTheComicsAfterThreeSecondsAndNotBefore) {
   }
 }
 
+TEST_F(SplashTest, WithoutTheComicsSceneANewPlayerReachesTheMenu) {
+  SceneManager::UnregisterBuilder("Comics");
+  ASSERT_FALSE(SceneManager::Exists("Comics"));
+  engine::LogCapture log;
+  ASSERT_TRUE(SceneManager::LoadNow("SplashTest"));
+  engine::Engine::RunSeconds(3.05);
+  EXPECT_EQ(SceneManager::ActiveName(), "LaunchExpedition");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no \"Comics\" scene"));
+}
+
 TEST_F(SplashTest, PicksThePictureByTheMainCameraAspect) {
   struct Case {
     int w, h;

@@ -67,6 +67,7 @@ struct SceneState {
   std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
   std::map<std::string, SceneBuilder> builders;
   SceneBuilder fallback;
+  std::function<bool(const std::string&)> fallbackExists;
   std::optional<std::string> pending;
   std::map<int, std::function<void(const std::string&)>> listeners;
   int nextListener = 1;
@@ -99,7 +100,19 @@ void SceneManager::RegisterBuilder(const std::string& name, SceneBuilder builder
   S().builders[name] = std::move(builder);
 }
 
+void SceneManager::UnregisterBuilder(const std::string& name) { S().builders.erase(name); }
+
 void SceneManager::SetFallbackBuilder(SceneBuilder builder) { S().fallback = std::move(builder); }
+
+void SceneManager::SetFallbackExists(std::function<bool(const std::string&)> exists) {
+  S().fallbackExists = std::move(exists);
+}
+
+bool SceneManager::Exists(const std::string& name) {
+  SceneState& s = S();
+  if (s.builders.count(name)) return true;
+  return s.fallback && s.fallbackExists && s.fallbackExists(name);
+}
 
 int SceneManager::AddLoadedListener(std::function<void(const std::string&)> listener) {
   int id = S().nextListener++;

@@ -63,7 +63,12 @@ class SceneManager {
   static Scene& Persistent();
   // Scenes register here (name -> builder); a fallback builder handles names read from files.
   static void RegisterBuilder(const std::string& name, SceneBuilder builder);
+  static void UnregisterBuilder(const std::string& name);
   static void SetFallbackBuilder(SceneBuilder builder);
+  // Tells whether the fallback builder knows a scene (e.g. its file exists).
+  static void SetFallbackExists(std::function<bool(const std::string&)> exists);
+  // True when a scene of this name can be loaded.
+  static bool Exists(const std::string& name);
   // Listeners told after each load, with the new scene's name.
   static int AddLoadedListener(std::function<void(const std::string&)> listener);
   static void RemoveLoadedListener(int id);

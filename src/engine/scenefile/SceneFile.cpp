@@ -294,6 +294,10 @@ void InstallSceneFileReaders() {
     if (!AssetDatabase::NormalizePath(path) || !AssetDatabase::Exists(path)) return false;
     return ReadSceneFile(path, scene).found;
   });
+  SceneManager::SetFallbackExists([](const std::string& name) {
+    std::string path = "scenes/" + name + ".json";
+    return AssetDatabase::NormalizePath(path) && AssetDatabase::Exists(path);
+  });
   Templates::SetFallback([](const std::string& name) -> std::unique_ptr<GameObject> {
     std::string path = "templates/" + name + ".json";
     if (!AssetDatabase::NormalizePath(path) || !AssetDatabase::Exists(path)) return nullptr;
