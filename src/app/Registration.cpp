@@ -26,6 +26,8 @@
 #include "foundation/SingletonManager.h"
 #include "foundation/Splash.h"
 #include "progression/ProgressionRegistration.h"
+#include "screens/ScreenQaChecks.h"
+#include "screens/ScreenRegistration.h"
 #include "text/TextRegistration.h"
 #include "tools/soundgen/SoundGen.h"
 #include "ui/UiRegistration.h"
@@ -50,9 +52,19 @@ void RegisterGameTypes() {
   RegisterExpeditionTypes();
   RegisterProgressionTypes();
   InstallGameEventsLoader();
+  RegisterScreenTypes();
   // Script commands: the runner checks every line against them when it reads a script.
   RegisterUiScriptCommands();
   RegisterDialogScriptCommands();
+  ScriptCommand expectPref;
+  expectPref.minArgs = 3;
+  expectPref.maxArgs = 3;
+  expectPref.usage = "expect-pref KEY[/MEMBER...] =|!=|>|>=|<|<= VALUE";
+  expectPref.run = [](ScriptRunner&, const ScriptLine& l) -> std::optional<std::string> {
+    if (auto why = screens_qa::CheckPref(l.args)) return "expect-pref: " + *why;
+    return std::nullopt;
+  };
+  ScriptRunner::RegisterCommand("expect-pref", expectPref);
 }
 
 void InstallGame(engine::IBackend& backend, const std::string& screenshotDir) {

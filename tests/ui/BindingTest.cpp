@@ -7,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/UiTypes.h"
+#include "expedition/Expedition.h"
+#include "screens/ScreenRegistration.h"
 #include "text/TextRegistration.h"
 #include "ui/InputHandler.h"
 #include "ui/InputManager.h"
@@ -177,6 +179,9 @@ class ShippedTemplates : public UiFixture {
     engine::RegisterAudioTypes();
     TextUtils::RegisterTextTypes();
     RegisterDialogAndInputTypes();
+    // The shipped manager template also lists the expedition dialogs of the screens.
+    RegisterExpeditionTypes();
+    RegisterScreenTypes();
     engine::InstallSceneFileReaders();
   }
 };

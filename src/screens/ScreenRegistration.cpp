@@ -1,0 +1,13 @@
+#include "screens/ScreenRegistration.h"
+
+#include "screens/cabin/CabinScreen.h"
+#include "screens/cabin/CabinWidgets.h"
+#include "screens/cabin/ExpeditionDialogViews.h"
+#include "screens/menu/LaunchExpeditionUpdater.h"
+
+void RegisterScreenTypes() {
+  RegisterCabinWidgetTypes();
+  RegisterCabinScreenTypes();
+  RegisterExpeditionDialogTypes();
+  RegisterMenuTypes();
+}

@@ -1,0 +1,233 @@
+#pragma once
+// The drawn expedition dialogs. Each view is a dialog of the dialog manager (it
+// animates in and out like every dialog) and carries the rules' model of the
+// same dialog: the rules fill the model and open it, the model hands itself to
+// its view to be drawn, and the view's buttons answer through the model.
+//
+// The confirmation dialog has no view here: the dialog manager's
+// DialogActionConfirm draws it through ConfirmDialogPresenter.
+#include <string>
+#include <vector>
+
+#include "expedition/ExpeditionDialogs.h"
+#include "ui/DialogBase.h"
+
+namespace engine {
+class Scene;
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+namespace TextUtils {
+class TextLocalization;
+}
+class DialogActionConfirm;
+
+// A change row: a picture and a signed amount.
+class IconValue : public engine::Component {
+ public:
+  ENGINE_COMPONENT(IconValue)
+  engine::Ref<engine::Image> Icon;
+  engine::Ref<engine::Text> Value;
+};
+
+// Common to the views: a scale-in panel like the confirmation dialog, the
+// message shown in QA dumps, and reopening while the close animation runs.
+class ExpeditionDialogView : public DialogBase {
+ public:
+  // Opens the view; a view still animating out finishes closing first.
+  void Show();
+  // Starts the close animation.
+  void Hide();
+  void AnimTargetOpenAnimation() override;
+  void AnimTargetCloseAnimation(engine::TweenHandle& lastDesc, float& moveDelay) override;
+  // Whether this view is the topmost open dialog and not closing (keys go to it).
+  bool IsFrontmost() const;
+
+ protected:
+  void SetAnimationTimes();
+  // Binds a button of the layout to an action (once).
+  static void Bind(engine::Button* button, std::function<void()> fn);
+};
+
+class DialogExpeditionEvent : public ExpeditionDialogView {
+ public:
+  ENGINE_COMPONENT(DialogExpeditionEvent)
+  engine::Ref<TextUtils::TextLocalization> m_messageField;
+  engine::Ref<engine::Button> m_confirmButton;
+  engine::Ref<engine::Text> m_confirmText;
+  engine::Ref<TextUtils::TextLocalization> m_confirmTextLoc;
+  engine::Ref<engine::Button> m_rejectButton;
+  engine::Ref<TextUtils::TextLocalization> m_rejectTextLoc;
+  engine::Ref<engine::Image> m_icon;
+  engine::Ref<engine::GameObject> m_iconFrame;  // the picture area, hidden without a picture
+
+  class Model : public EventDialogModel {
+   public:
+    DialogExpeditionEvent* view = nullptr;
+
+   protected:
+    void Present() override;
+    void Dismiss() override;
+  };
+  Model m_model;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnConfirmButtonClicked() { m_model.OnConfirmButtonClicked(); }
+  void OnRejectButtonClicked() { m_model.OnRejectButtonClicked(); }
+  void Draw();
+  std::string MessageText() const override;
+};
+
+class DialogExpeditionEventResult : public ExpeditionDialogView {
+ public:
+  ENGINE_COMPONENT(DialogExpeditionEventResult)
+  engine::Ref<TextUtils::TextLocalization> m_messageField;
+  engine::Ref<engine::Button> m_confirmButton;
+  engine::Ref<engine::Text> m_confirmText;
+  engine::Ref<TextUtils::TextLocalization> m_confirmTextLoc;
+  engine::Ref<engine::GameObject> m_contentPanel;
+  std::string m_rowTemplate;  // template of one change row (an IconValue)
+
+  class Model : public EventResultDialogModel {
+   public:
+    DialogExpeditionEventResult* view = nullptr;
+
+   protected:
+    void Present() override;
+    void Dismiss() override;
+  };
+  Model m_model;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnConfirmButtonClicked() { m_model.OnConfirmButtonClicked(); }
+  void Draw();
+  // Rebuilds the rows from the model, in order.
+  void DrawRows();
+  std::string MessageText() const override;
+};
+
+class DialogExpeditionFail : public ExpeditionDialogView {
+ public:
+  ENGINE_COMPONENT(DialogExpeditionFail)
+  engine::Ref<TextUtils::TextLocalization> m_messageField;
+  engine::Ref<engine::Button> m_confirmButton;
+  engine::Ref<TextUtils::TextLocalization> m_confirmTextLoc;
+  // The cause-of-death view: children "Icon" (picture), "Name" and "Description" (localized texts).
+  engine::Ref<engine::GameObject> m_DeathViewButton;
+
+  class Model : public FailDialogModel {
+   public:
+    DialogExpeditionFail* view = nullptr;
+
+   protected:
+    void Present() override;
+    void Dismiss() override;
+  };
+  Model m_model;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnConfirmButtonClicked() { m_model.OnConfirmButtonClicked(); }
+  void Draw();
+  std::string MessageText() const override;
+};
+
+class DialogExpeditionComplete : public ExpeditionDialogView {
+ public:
+  ENGINE_COMPONENT(DialogExpeditionComplete)
+  engine::Ref<engine::GameObject> m_Title;  // a localized text and its text
+  engine::Ref<TextUtils::TextLocalization> m_Sector, m_Length, m_Steps;
+  engine::Ref<engine::Text> m_Exp, m_Money;
+  engine::Ref<engine::GameObject> m_LevelUP;
+  engine::Ref<engine::GameObject> m_FoundLabel;
+  engine::Ref<engine::GameObject> m_MineralsPanel;
+  std::vector<engine::Ref<engine::GameObject>> m_Minerals;  // Mineral1 .. Mineral4, each with a text
+  engine::Ref<engine::Button> m_confirmButton;
+
+  class Model : public CompleteDialogModel {
+   public:
+    DialogExpeditionComplete* view = nullptr;
+
+   protected:
+    void Present() override;
+    void Dismiss() override;
+  };
+  Model m_model;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnConfirmButtonClicked() { m_model.OnConfirmButtonClicked(); }
+  void Draw();
+  std::string MessageText() const override;
+};
+
+class DialogLevelUp : public ExpeditionDialogView {
+ public:
+  ENGINE_COMPONENT(DialogLevelUp)
+  engine::Ref<engine::GameObject> m_contentPanel;
+  std::string m_IconValueTemplate;
+  engine::Ref<TextUtils::TextLocalization> m_text;
+  engine::Ref<engine::Button> m_confirmButton;
+
+  class Model : public LevelUpDialogModel {
+   public:
+    DialogLevelUp* view = nullptr;
+
+   protected:
+    void Present() override;
+    void Dismiss() override;
+  };
+  Model m_model;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnConfirmButtonClicked() { m_model.OnConfirmButtonClicked(); }
+  void Draw();
+  std::string MessageText() const override;
+};
+
+// Draws the rules' confirmation dialog with the dialog manager's DialogActionConfirm.
+class ConfirmDialogPresenter : public ConfirmDialogModel {
+ public:
+  static ConfirmDialogPresenter& Instance();
+  // The confirm answer for keys: the confirm button when shown.
+  void AnswerConfirm() { OnConfirmButtonClicked(); }
+  void AnswerReject() { OnRejectButtonClicked(); }
+  DialogActionConfirm* Target() const;
+
+ protected:
+  void Present() override;
+  void Dismiss() override;
+};
+
+// Placed in the screens that play expeditions: makes sure the dialog manager holds
+// the expedition dialogs (made from their templates when the manager's list lacks
+// them), installs their models for the rules, and answers the confirmation
+// dialog's keys (Enter confirms, the back key rejects or, without a reject
+// button, confirms).
+class ExpeditionDialogsInstaller : public engine::Component {
+ public:
+  ENGINE_COMPONENT(ExpeditionDialogsInstaller)
+  std::vector<std::string> m_dialogTemplates;
+
+  void Awake() override;
+  void Update() override;
+  // The same for tests and tools: returns the number of dialogs made.
+  static int EnsureDialogs(const std::vector<std::string>& templates);
+  // The live text tokens of the dialogs and panels need the global token manager:
+  // one is made (and kept across scenes) when none exists yet.
+  static void EnsureGlobalTokens(engine::Scene& scene);
+};
+
+// Moves the back key's press to the frontmost expedition dialog: true when one took it.
+bool ExpeditionDialogsHandleKeys();
+
+void RegisterExpeditionDialogTypes();

@@ -1,0 +1,88 @@
+#include "screens/menu/LaunchExpeditionUpdater.h"
+
+#include "achievements/AchievementsManager.h"
+#include "engine/audio/AudioFields.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeFields.h"
+#include "engine/input/Input.h"
+#include "expedition/ExpeditionDialogs.h"
+#include "progression/GameData.h"
+#include "progression/GamePlayer.h"
+#include "progression/ProgressionServices.h"
+#include "ui/DialogManager.h"
+
+GamePlayer* LaunchExpeditionUpdater::Player() const {
+  return m_GamePlayer ? m_GamePlayer.Get() : GamePlayer::Instance();
+}
+
+bool LaunchExpeditionUpdater::LibraryHasNews() {
+  GameData* gd = GameData::Instance();
+  auto* am = Achievements::AchievementsManager::Instance();
+  return (gd && gd->NotReviewedCODs() > 0) || (am && am->AchievedButNotTaken() > 0);
+}
+
+void LaunchExpeditionUpdater::Start() {
+  if (GamePlayer* gp = Player()) {
+    int galaxy = gp->m_CurrentGalaxy;
+    if (!gp->GameNotFinished()) galaxy -= 1;
+    gp->m_DisplayedGalaxy = galaxy;
+  }
+  if (engine::GameObject* badge = m_StatsNotificationIcon.Get()) badge->SetActive(LibraryHasNews());
+}
+
+void LaunchExpeditionUpdater::Update() {
+  if (engine::Input::GetKeyUp(engine::Key::Back) && !DialogManager::IsAnyDialogOpen()) AskExit();
+}
+
+void LaunchExpeditionUpdater::AskExit() {
+  ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
+  dlg.MessageID = "ID_EXIT_GAME_CONFIRMATION";
+  dlg.ConfirmButtonTextId = "ID_YES";
+  dlg.RejectButtonTextId = "ID_NO";
+  dlg.HideConfirmButton = false;
+  dlg.HideRejectButton = false;
+  dlg.CloseOnConfirm = true;
+  dlg.CloseOnReject = true;
+  dlg.SetConfirmHandler([] {
+    auto& quit = ProgressionServices::Get().quitApplication;
+    if (quit) quit();
+  });
+  dlg.Open();
+}
+
+void LaunchExpeditionUpdater::StartExpedition() {
+  if (DialogManager::IsAnyDialogOpen()) return;
+  if (GamePlayer* gp = Player()) gp->OpenGlobalMap("LaunchExpedition");
+}
+
+void LaunchExpeditionUpdater::ShowSpaceshipScene() {
+  if (!DialogManager::IsAnyDialogOpen()) engine::SceneManager::Load("Spaceship");
+}
+void LaunchExpeditionUpdater::ShowLibraryScene() {
+  if (!DialogManager::IsAnyDialogOpen()) engine::SceneManager::Load("Statistics");
+}
+void LaunchExpeditionUpdater::ShowSettings() {
+  if (!DialogManager::IsAnyDialogOpen()) engine::SceneManager::Load("Settings");
+}
+void LaunchExpeditionUpdater::ShowComics() {
+  if (!DialogManager::IsAnyDialogOpen()) engine::SceneManager::Load("Comics");
+}
+
+void SpaceShipUpgradeIcon::Start() {
+  GamePlayer* gp = GamePlayer::Instance();
+  if (engine::GameObject* icon = m_upgradeIcon.Get()) icon->SetActive(gp && gp->AnyUpgradesInSpaceships());
+}
+
+void RegisterMenuTypes() {
+  engine::Register<LaunchExpeditionUpdater>()
+      .Field("m_GamePlayer", &LaunchExpeditionUpdater::m_GamePlayer)
+      .Field("m_OpenSettings", &LaunchExpeditionUpdater::m_OpenSettings)
+      .Field("m_StatsNotificationIcon", &LaunchExpeditionUpdater::m_StatsNotificationIcon)
+      .Method("StartExpedition", &LaunchExpeditionUpdater::StartExpedition)
+      .Method("ShowSpaceshipScene", &LaunchExpeditionUpdater::ShowSpaceshipScene)
+      .Method("ShowLibraryScene", &LaunchExpeditionUpdater::ShowLibraryScene)
+      .Method("ShowSettings", &LaunchExpeditionUpdater::ShowSettings)
+      .Method("ShowComics", &LaunchExpeditionUpdater::ShowComics)
+      .Method("AskExit", &LaunchExpeditionUpdater::AskExit);
+  engine::Register<SpaceShipUpgradeIcon>().Field("m_upgradeIcon", &SpaceShipUpgradeIcon::m_upgradeIcon);
+}

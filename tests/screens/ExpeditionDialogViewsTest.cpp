@@ -1,0 +1,256 @@
+// The drawn expedition dialogs, made from their real templates: what the rules'
+// models put on screen, the buttons and keys answering through the models, and
+// the confirmation dialog reopened while it is still animating out.
+#include <gtest/gtest.h>
+
+
+#include "engine/input/Input.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRuntime.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/audio/Audio.h"
+#include "engine/data/AssetDatabase.h"
+#include "expedition/ExpeditionTestSupport.h"
+#include "screens/ScreenRegistration.h"
+#include "screens/cabin/ExpeditionDialogViews.h"
+#include "text/TextRegistration.h"
+#include "ui/DialogActionConfirm.h"
+#include "ui/DialogManager.h"
+#include "ui/UiRegistration.h"
+
+namespace {
+
+using expedition_test::ExpeditionFixture;
+
+class DialogViewsTest : public ExpeditionFixture {
+ protected:
+  void TearDown() override {
+    engine::RemoveUiRuntime();
+    ExpeditionFixture::TearDown();
+  }
+  void SetUp() override {
+    ExpeditionFixture::SetUp();
+    engine::RegisterUiTypes();
+    engine::RegisterAudioTypes();
+    TextUtils::RegisterTextTypes();
+    RegisterDialogAndInputTypes();
+    RegisterScreenTypes();
+    engine::InstallSceneFileReaders();
+    engine::Input::Reset();
+    StartNormalExpedition();
+    // The real templates and the pictures and sounds they name.
+    engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
+    engine::InstallUiRuntime();
+    auto obj = engine::GameObject::MakeDetached("DialogManager");
+    auto* m = obj->AddComponent<DialogManager>();
+    m->m_dialogTemplates = {"DialogActionConfirm"};
+    engine::SceneManager::Active().AddRoot(std::move(obj));
+    ExpeditionDialogsInstaller::EnsureDialogs({"DialogExpeditionEvent", "DialogExpeditionEventResult",
+                                               "DialogExpeditionFail", "DialogExpeditionComplete", "DialogLevelUp"});
+    engine::Engine::RunFrames(1);
+  }
+  template <typename T>
+  T* View() {
+    return DialogManager::FindDialog<T>();
+  }
+  static engine::Color Colour(engine::GameObject* row) { return row->GetComponent<IconValue>()->Value->GetColor(); }
+  static std::string Value(engine::GameObject* row) { return row->GetComponent<IconValue>()->Value->GetText(); }
+};
+
+TEST_F(DialogViewsTest, EveryExpeditionDialogIsInstalledOnce) {
+  EXPECT_EQ(&ExpeditionDialogs::Event(), &View<DialogExpeditionEvent>()->m_model);
+  EXPECT_EQ(&ExpeditionDialogs::EventResult(), &View<DialogExpeditionEventResult>()->m_model);
+  EXPECT_EQ(&ExpeditionDialogs::Fail(), &View<DialogExpeditionFail>()->m_model);
+  EXPECT_EQ(&ExpeditionDialogs::Complete(), &View<DialogExpeditionComplete>()->m_model);
+  EXPECT_EQ(&ExpeditionDialogs::LevelUp(), &View<DialogLevelUp>()->m_model);
+  EXPECT_EQ(&ExpeditionDialogs::Confirm(), &ConfirmDialogPresenter::Instance());
+  // A second screen asking again makes nothing new.
+  EXPECT_EQ(ExpeditionDialogsInstaller::EnsureDialogs({"DialogExpeditionEvent", "DialogLevelUp"}), 0);
+}
+
+TEST_F(DialogViewsTest, ResultRowsShowSignedAmountsInOrderAndAreReplacedOnTheNextUse) {
+  EventResultDialogModel& m = ExpeditionDialogs::EventResult();
+  m.RemoveIconValues();
+  m.SetModeSimpleYesConfirm("ID_R11_X");
+  m.AddIconValue("art/icons/health.svg", -5);
+  m.AddIconValue("art/icons/credits.svg", 0);
+  m.AddIconValue("art/icons/mineral_1.svg", 3);
+  bool confirmed = false;
+  m.SetConfirmHandler([&] { confirmed = true; });
+  m.Open();
+  auto* view = View<DialogExpeditionEventResult>();
+  ASSERT_TRUE(view->IsOpen());
+  std::vector<engine::GameObject*> rows = view->m_contentPanel->Children();
+  ASSERT_EQ(rows.size(), 3u);
+  const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  EXPECT_EQ(Value(rows[0]), "-5");
+  EXPECT_EQ(Colour(rows[0]), red);
+  EXPECT_EQ(Value(rows[1]), "0");
+  EXPECT_EQ(Colour(rows[1]), red);
+  EXPECT_EQ(Value(rows[2]), "+3");
+  EXPECT_EQ(Colour(rows[2]), green);
+  EXPECT_EQ(rows[2]->GetComponent<IconValue>()->Icon->sprite(), "art/icons/mineral_1.svg");
+
+  engine::Engine::RunFrames(60);
+  view->m_confirmButton->Press();
+  EXPECT_TRUE(confirmed);
+  EXPECT_FALSE(m.IsOpen());
+  engine::Engine::RunFrames(120);
+  EXPECT_FALSE(view->IsOpen());
+
+  m.RemoveIconValues();
+  m.SetModeSimpleYesConfirm("ID_R12_X");
+  m.AddIconValue("art/icons/air.svg", 7);
+  m.Open();
+  ASSERT_EQ(view->m_contentPanel->ChildCount(), 1u);
+  EXPECT_EQ(Value(view->m_contentPanel->Child(0)), "+7");
+}
+
+TEST_F(DialogViewsTest, EventPictureAreaOnlyWithAPictureAndButtonsResetAfterClose) {
+  EventDialogModel& m = ExpeditionDialogs::Event();
+  auto* view = View<DialogExpeditionEvent>();
+  m.MessageID = "ID_NO_EVENT";
+  m.HideConfirmButton = true;
+  m.HideRejectButton = false;
+  m.CloseOnReject = true;
+  m.Open();
+  EXPECT_FALSE(view->m_iconFrame->activeSelf());
+  EXPECT_FALSE(view->m_confirmButton->gameObject()->activeSelf());
+  EXPECT_TRUE(view->m_rejectButton->gameObject()->activeSelf());
+  view->m_rejectButton->Press();
+  EXPECT_FALSE(m.IsOpen());
+
+  m.MessageID = "ID_EV_1";
+  m.Icon = "art/events/event_03.svg";
+  m.HideRejectButton = false;
+  m.Open();  // still animating out: it finishes closing and opens again
+  EXPECT_TRUE(view->IsOpen());
+  EXPECT_FALSE(view->IsClosing());
+  EXPECT_TRUE(view->m_iconFrame->activeSelf());
+  EXPECT_EQ(view->m_icon->sprite(), "art/events/event_03.svg");
+  EXPECT_TRUE(view->m_confirmButton->gameObject()->activeSelf());  // the hide was reset by the close
+}
+
+TEST_F(DialogViewsTest, EventAnswersToItsKeysOnlyAfterItHasOpened) {
+  EventDialogModel& m = ExpeditionDialogs::Event();
+  int confirms = 0, rejects = 0;
+  auto open = [&] {
+    m.MessageID = "ID_EV_1";
+    m.HideRejectButton = false;
+    m.CloseOnConfirm = m.CloseOnReject = true;
+    m.SetConfirmHandler([&] { ++confirms; });
+    m.SetRejectHandler([&] { ++rejects; });
+    m.Open();
+  };
+  open();
+  engine::Input::InjectKeyDown(engine::Key::Num2);  // the same breath as the opening: ignored
+  engine::Engine::RunFrames(1);
+  engine::Input::InjectKeyUp(engine::Key::Num2);
+  engine::Engine::RunFrames(1);
+  EXPECT_EQ(rejects, 0);
+  engine::Engine::RunFrames(30);
+  engine::Input::InjectKeyDown(engine::Key::Num2);
+  engine::Engine::RunFrames(1);
+  engine::Input::InjectKeyUp(engine::Key::Num2);
+  EXPECT_EQ(rejects, 1);
+  EXPECT_EQ(confirms, 0);
+  EXPECT_FALSE(m.IsOpen());
+  engine::Engine::RunFrames(120);
+  open();
+  engine::Engine::RunFrames(30);
+  engine::Input::InjectKeyDown(engine::Key::Num1);
+  engine::Engine::RunFrames(1);
+  engine::Input::InjectKeyUp(engine::Key::Num1);
+  EXPECT_EQ(confirms, 1);
+}
+
+TEST_F(DialogViewsTest, CompletionShowsFoundMineralsAndSizesTheirRow) {
+  CompleteDialogModel& m = ExpeditionDialogs::Complete();
+  auto* view = View<DialogExpeditionComplete>();
+  struct Case {
+    std::vector<std::pair<int, int>> loot;
+    bool found;
+    float width;
+  } cases[] = {{{{0, 2}, {2, 5}}, true, 300}, {{}, false, 0}};
+  for (const Case& c : cases) {
+    m.HideLoot();
+    m.SetTitle("ID_EXP_RESULT_SUCCESSFUL", Constants::UiColors::ExpSuccess);
+    for (auto [slot, qty] : c.loot) m.SetQty(slot, qty);
+    m.AdjustMineralPanel();
+    m.expText = "12";
+    m.moneyText = "40";
+    m.Open();
+    EXPECT_EQ(view->m_FoundLabel->activeSelf(), c.found);
+    int shown = 0;
+    for (auto& slot : view->m_Minerals) shown += slot->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, static_cast<int>(c.loot.size()));
+    EXPECT_FLOAT_EQ(view->m_MineralsPanel->GetComponent<engine::LayoutElement>()->m_preferredWidth, c.width);
+    if (!c.loot.empty()) {
+      EXPECT_EQ(view->m_Minerals[2]->GetComponentInChildren<engine::Text>()->GetText(), "5");
+    }
+    EXPECT_EQ(view->m_Exp->GetText(), "12");
+    EXPECT_EQ(view->m_Money->GetText(), "40");
+    m.OnConfirmButtonClicked();
+    engine::Engine::RunFrames(120);
+  }
+}
+
+TEST_F(DialogViewsTest, LevelUpRewardsReplaceTheEarlierList) {
+  LevelUpDialogModel& m = ExpeditionDialogs::LevelUp();
+  auto* view = View<DialogLevelUp>();
+  m.AddRewards({{static_cast<int32_t>(InventoryItemId::Credits), 100}, {1, 2}, {5, 1}});
+  m.AddRewards({{static_cast<int32_t>(InventoryItemId::Credits), 250}});
+  m.Open();
+  ASSERT_EQ(view->m_contentPanel->ChildCount(), 1u);
+  EXPECT_EQ(Value(view->m_contentPanel->Child(0)), "250");
+  EXPECT_EQ(view->m_contentPanel->Child(0)->GetComponent<IconValue>()->Icon->sprite(), "art/icons/credits.svg");
+  bool done = false;
+  m.SetConfirmHandler([&] { done = true; });
+  view->m_confirmButton->Press();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(m.IsOpen());
+}
+
+TEST_F(DialogViewsTest, ConfirmationIsDrawnByTheManagersDialogAndReopensAtOnce) {
+  ConfirmDialogModel& m = ExpeditionDialogs::Confirm();
+  auto* d = View<DialogActionConfirm>();
+  int first = 0, second = 0;
+  m.MessageID = "ID_CONFIRM_CANCEL";
+  m.ConfirmButtonTextId = "ID_YES";
+  m.RejectButtonTextId = "ID_NO";
+  m.HideRejectButton = false;
+  m.CloseOnConfirm = true;
+  m.SetConfirmHandler([&] {
+    ++first;
+    // A handler that asks again at once, as the rules do after a result.
+    m.MessageID = "ID_EXPEDITION_FINISHED";
+    m.HideRejectButton = true;
+  });
+  m.Open();
+  ASSERT_TRUE(d->IsOpen());
+  EXPECT_EQ(d->MessageID(), "ID_CONFIRM_CANCEL");
+  EXPECT_TRUE(d->m_rejectButton->gameObject()->activeSelf());
+  d->m_confirmButton->Press();
+  EXPECT_EQ(first, 1);
+  EXPECT_FALSE(m.IsOpen());
+  EXPECT_TRUE(d->IsClosing());
+
+  m.MessageID = "ID_EXPEDITION_FINISHED";
+  m.ConfirmButtonTextId = "ID_RESUME";
+  m.CloseOnConfirm = true;
+  m.SetConfirmHandler([&] { ++second; });
+  m.Open();
+  EXPECT_TRUE(d->IsOpen());
+  EXPECT_FALSE(d->IsClosing());
+  EXPECT_EQ(d->MessageID(), "ID_EXPEDITION_FINISHED");
+  EXPECT_FALSE(d->m_rejectButton->gameObject()->activeSelf());
+  d->m_confirmButton->Press();
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 1);
+}
+
+}  // namespace
