@@ -29,7 +29,27 @@ struct Entry {
   long long lastUsed = 0;
   size_t bytes = 0;
   std::string path;  // images: the sprite, for the nearest-size fallback
+  bool opaque = false;  // every pixel has full alpha: drawn without blending when untinted
 };
+
+// True when every pixel of a 32-bit surface is fully opaque. Blending costs the
+// software renderer several times a plain copy, and large backgrounds often need none.
+bool SurfaceIsOpaque(SDL_Surface* s) {
+  if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0) return s && s->format->Amask == 0;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  const Uint32 amask = s->format->Amask;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & amask) != amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
 
 struct Pending {
   long long lastFrame = -10;
@@ -75,7 +95,7 @@ struct SdlDrawer::Impl {
   Entry* Store(std::unordered_map<std::string, Entry>& map, const std::string& key, SDL_Surface* s,
                const std::string& path) {
     SDL_Texture* t = MakeTexture(s);
-    Entry e{t, s->w, s->h, frame, static_cast<size_t>(s->w) * s->h * 4, path};
+    Entry e{t, s->w, s->h, frame, static_cast<size_t>(s->w) * s->h * 4, path, SurfaceIsOpaque(s)};
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     bytes += e.bytes;
@@ -250,6 +270,7 @@ struct SdlDrawer::Impl {
       tex = e->tex;
       SDL_SetTextureColorMod(tex, c.color.R8(), c.color.G8(), c.color.B8());
       SDL_SetTextureAlphaMod(tex, c.color.A8());
+      SDL_SetTextureBlendMode(tex, e->opaque && c.color.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     } else {
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(r, c.color.R8(), c.color.G8(), c.color.B8(), c.color.A8());
