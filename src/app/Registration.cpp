@@ -30,6 +30,7 @@
 #include "screens/ScreenRegistration.h"
 #include "text/TextRegistration.h"
 #include "tools/soundgen/SoundGen.h"
+#include "tools/validate/Validator.h"
 #include "ui/UiRegistration.h"
 
 namespace starhive {
@@ -86,6 +87,7 @@ std::optional<int> RunSubcommand(const std::vector<std::string>& args, const Gam
   std::string data = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args.front() == "soundgen") return soundgen::RunSoundGen(rest, data);
+  if (args.front() == "validate") return validate::RunValidate(rest, data);
   return std::nullopt;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// Text ids the game's code names outside Constants::TextIds::kAll. The validator asks the
+// localization file for these and for every id of kAll. Keep the table complete: a test
+// (tests/tools/ValidateTest.cpp) fails when a string literal under src/ names an "ID_..."
+// that is in neither list.
+namespace starhive::validate {
+
+inline constexpr const char* kCodeTextIds[] = {
+    // ships/Spaceship.h: the ship type names of the hangar and the statistics page.
+    "ID_SHIPTYPE_SCOUT",
+    "ID_SHIPTYPE_ROGUE",
+    "ID_SHIPTYPE_STALKER",
+    "ID_SHIPTYPE_RAIDER",
+    "ID_SHIPTYPE_OVERLORD",
+    // screens/cabin/CabinWidgets.cpp: the question under a power-up's description.
+    "ID_POWERUP_APPLY_Q",
+    // screens/menu/LaunchExpeditionUpdater.cpp: the back key on the main menu.
+    "ID_EXIT_GAME_CONFIRMATION",
+};
+
+}  // namespace starhive::validate
