@@ -59,29 +59,25 @@ void ConfirmDialogModel::SetModeSimpleClose(const std::string& messageId) {
   MessageID = messageId;
 }
 
-void ConfirmDialogModel::OnConfirmButtonClicked() {
-  // Take the actions first: a handler may reconfigure this very dialog.
-  auto callback = ConfirmCallback;
-  auto handler = m_onConfirm;
-  bool send = SendSimpleConfirmEvent;
-  SimpleEvents e = ConfirmEvent;
-  bool close = CloseOnConfirm;
+namespace {
+// A dialog button: the designer's call, then the hub message, then the code's
+// handler, then closing. The actions are copied first because a handler may
+// reconfigure this very dialog.
+void RunButton(DialogModelBase& dialog, std::function<void()> callback, bool send, SimpleEvents e,
+               std::function<void()> handler, bool close) {
   if (callback) callback();
   if (send) EventHub::SendSimpleEvent(e);
   if (handler) handler();
-  if (close) Close();
+  if (close) dialog.Close();
+}
+}  // namespace
+
+void ConfirmDialogModel::OnConfirmButtonClicked() {
+  RunButton(*this, ConfirmCallback, SendSimpleConfirmEvent, ConfirmEvent, m_onConfirm, CloseOnConfirm);
 }
 
 void ConfirmDialogModel::OnRejectButtonClicked() {
-  auto callback = RejectCallback;
-  auto handler = m_onReject;
-  bool send = SendSimpleRejectEvent;
-  SimpleEvents e = RejectEvent;
-  bool close = CloseOnReject;
-  if (callback) callback();
-  if (send) EventHub::SendSimpleEvent(e);
-  if (handler) handler();
-  if (close) Close();
+  RunButton(*this, RejectCallback, SendSimpleRejectEvent, RejectEvent, m_onReject, CloseOnReject);
 }
 
 void ConfirmDialogModel::Open(std::function<void()> onClose) {
@@ -130,15 +126,7 @@ void EventResultDialogModel::AddIconValue(const std::string& image, int value) {
 }
 
 void EventResultDialogModel::OnConfirmButtonClicked() {
-  auto callback = ConfirmCallback;
-  auto handler = m_onConfirm;
-  bool send = SendSimpleConfirmEvent;
-  SimpleEvents e = ConfirmEvent;
-  bool close = CloseOnConfirm;
-  if (callback) callback();
-  if (send) EventHub::SendSimpleEvent(e);
-  if (handler) handler();
-  if (close) Close();
+  RunButton(*this, ConfirmCallback, SendSimpleConfirmEvent, ConfirmEvent, m_onConfirm, CloseOnConfirm);
 }
 
 void EventResultDialogModel::ResetForNextUse() {
@@ -158,15 +146,7 @@ void FailDialogModel::Setup(int index, const std::string& id, const std::string&
 }
 
 void FailDialogModel::OnConfirmButtonClicked() {
-  auto callback = ConfirmCallback;
-  auto handler = m_onConfirm;
-  bool send = SendSimpleConfirmEvent;
-  SimpleEvents e = ConfirmEvent;
-  bool close = CloseOnConfirm;
-  if (callback) callback();
-  if (send) EventHub::SendSimpleEvent(e);
-  if (handler) handler();
-  if (close) Close();
+  RunButton(*this, ConfirmCallback, SendSimpleConfirmEvent, ConfirmEvent, m_onConfirm, CloseOnConfirm);
 }
 
 void FailDialogModel::Open(std::function<void()> onClose) {
