@@ -165,13 +165,6 @@ void ExpeditionDialogView::Bind(engine::Button* button, std::function<void()> fn
 
 // ---- event ----
 
-void DialogExpeditionEvent::Model::Present() {
-  if (view) view->Draw();
-}
-void DialogExpeditionEvent::Model::Dismiss() {
-  if (view) view->Hide();
-}
-
 void DialogExpeditionEvent::Awake() {
   ExpeditionDialogView::Awake();
   SetAnimationTimes();
@@ -214,13 +207,6 @@ std::string DialogExpeditionEvent::MessageText() const { return ShownText(m_mess
 
 // ---- event result ----
 
-void DialogExpeditionEventResult::Model::Present() {
-  if (view) view->Draw();
-}
-void DialogExpeditionEventResult::Model::Dismiss() {
-  if (view) view->Hide();
-}
-
 void DialogExpeditionEventResult::Awake() {
   ExpeditionDialogView::Awake();
   SetAnimationTimes();
@@ -260,13 +246,6 @@ std::string DialogExpeditionEventResult::MessageText() const { return ShownText(
 
 // ---- failure ----
 
-void DialogExpeditionFail::Model::Present() {
-  if (view) view->Draw();
-}
-void DialogExpeditionFail::Model::Dismiss() {
-  if (view) view->Hide();
-}
-
 void DialogExpeditionFail::Awake() {
   ExpeditionDialogView::Awake();
   SetAnimationTimes();
@@ -304,13 +283,6 @@ void DialogExpeditionFail::Update() {
 std::string DialogExpeditionFail::MessageText() const { return ShownText(m_messageField.Get()); }
 
 // ---- completion ----
-
-void DialogExpeditionComplete::Model::Present() {
-  if (view) view->Draw();
-}
-void DialogExpeditionComplete::Model::Dismiss() {
-  if (view) view->Hide();
-}
 
 void DialogExpeditionComplete::Awake() {
   ExpeditionDialogView::Awake();
@@ -368,13 +340,6 @@ std::string DialogExpeditionComplete::MessageText() const {
 }
 
 // ---- level up ----
-
-void DialogLevelUp::Model::Present() {
-  if (view) view->Draw();
-}
-void DialogLevelUp::Model::Dismiss() {
-  if (view) view->Hide();
-}
 
 void DialogLevelUp::Awake() {
   ExpeditionDialogView::Awake();

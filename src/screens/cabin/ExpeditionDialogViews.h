@@ -31,6 +31,21 @@ class IconValue : public engine::Component {
   engine::Ref<engine::Text> Value;
 };
 
+// The rules' model of a dialog, handing itself to its view to be drawn.
+template <typename ModelBase, typename View>
+class ViewModel : public ModelBase {
+ public:
+  View* view = nullptr;
+
+ protected:
+  void Present() override {
+    if (view) view->Draw();
+  }
+  void Dismiss() override {
+    if (view) view->Hide();
+  }
+};
+
 // Common to the views: a scale-in panel like the confirmation dialog, the
 // message shown in QA dumps, and reopening while the close animation runs.
 class ExpeditionDialogView : public DialogBase {
@@ -62,14 +77,7 @@ class DialogExpeditionEvent : public ExpeditionDialogView {
   engine::Ref<engine::Image> m_icon;
   engine::Ref<engine::GameObject> m_iconFrame;  // the picture area, hidden without a picture
 
-  class Model : public EventDialogModel {
-   public:
-    DialogExpeditionEvent* view = nullptr;
-
-   protected:
-    void Present() override;
-    void Dismiss() override;
-  };
+  using Model = ViewModel<EventDialogModel, DialogExpeditionEvent>;
   Model m_model;
 
   void Awake() override;
@@ -91,14 +99,7 @@ class DialogExpeditionEventResult : public ExpeditionDialogView {
   engine::Ref<engine::GameObject> m_contentPanel;
   std::string m_rowTemplate;  // template of one change row (an IconValue)
 
-  class Model : public EventResultDialogModel {
-   public:
-    DialogExpeditionEventResult* view = nullptr;
-
-   protected:
-    void Present() override;
-    void Dismiss() override;
-  };
+  using Model = ViewModel<EventResultDialogModel, DialogExpeditionEventResult>;
   Model m_model;
 
   void Awake() override;
@@ -120,14 +121,7 @@ class DialogExpeditionFail : public ExpeditionDialogView {
   // The cause-of-death view: children "Icon" (picture), "Name" and "Description" (localized texts).
   engine::Ref<engine::GameObject> m_DeathViewButton;
 
-  class Model : public FailDialogModel {
-   public:
-    DialogExpeditionFail* view = nullptr;
-
-   protected:
-    void Present() override;
-    void Dismiss() override;
-  };
+  using Model = ViewModel<FailDialogModel, DialogExpeditionFail>;
   Model m_model;
 
   void Awake() override;
@@ -150,14 +144,7 @@ class DialogExpeditionComplete : public ExpeditionDialogView {
   std::vector<engine::Ref<engine::GameObject>> m_Minerals;  // Mineral1 .. Mineral4, each with a text
   engine::Ref<engine::Button> m_confirmButton;
 
-  class Model : public CompleteDialogModel {
-   public:
-    DialogExpeditionComplete* view = nullptr;
-
-   protected:
-    void Present() override;
-    void Dismiss() override;
-  };
+  using Model = ViewModel<CompleteDialogModel, DialogExpeditionComplete>;
   Model m_model;
 
   void Awake() override;
@@ -176,14 +163,7 @@ class DialogLevelUp : public ExpeditionDialogView {
   engine::Ref<TextUtils::TextLocalization> m_text;
   engine::Ref<engine::Button> m_confirmButton;
 
-  class Model : public LevelUpDialogModel {
-   public:
-    DialogLevelUp* view = nullptr;
-
-   protected:
-    void Present() override;
-    void Dismiss() override;
-  };
+  using Model = ViewModel<LevelUpDialogModel, DialogLevelUp>;
   Model m_model;
 
   void Awake() override;
