@@ -3,6 +3,7 @@
 // recorded statistics, analytics, sounds and hub messages, a temporary asset
 // folder, and builders of the catalogue, the profile with one ship, the inventory
 // with its seven items and a cabin with the seven quantities.
+#include "support/TempAssets.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -141,12 +142,7 @@ class ExpeditionFixture : public ::testing::Test {
     engine::SceneManager::RegisterBuilder("Cabin", [](const std::string&, engine::Scene&) { return true; });
     engine::SceneManager::RegisterBuilder("GlobalMap", [](const std::string&, engine::Scene&) { return true; });
 
-    assets = std::filesystem::temp_directory_path() /
-             ("starhive-expedition-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(assets);
-    std::filesystem::create_directories(assets);
-    engine::AssetDatabase::SetRoot(assets.string());
+    assets = MakeTestAssetRoot("starhive-expedition");
   }
 
   void TearDown() override {

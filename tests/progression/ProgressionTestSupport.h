@@ -2,6 +2,7 @@
 // Shared set-up of the profile, catalogue and galaxy tests: a fresh in-memory
 // preference store, a temporary asset folder, recorded statistic reports, and
 // builders of a small catalogue and a profile with a fleet.
+#include "support/TempAssets.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,12 +70,7 @@ class ProgressionFixture : public ::testing::Test {
     engine::Random::ClearQueues();
     engine::Random::Seed(7);
 
-    assets = std::filesystem::temp_directory_path() /
-             ("starhive-progression-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(assets);
-    std::filesystem::create_directories(assets);
-    engine::AssetDatabase::SetRoot(assets.string());
+    assets = MakeTestAssetRoot("starhive-progression");
   }
 
   void TearDown() override {
