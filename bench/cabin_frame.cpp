@@ -88,7 +88,7 @@ void Measure(benchmark::State& state, bool withDialog) {
     }
   }
   Target t;
-  engine::SdlDrawer drawer(t.renderer);
+  engine::SdlDrawer drawer(t.renderer, [&t] { return t.surface; });
   drawer.DrawScenes();  // rasterize pictures and texts once, as the first frame on screen does
   for (auto _ : state) {
     engine::Engine::Step(engine::Time::kFixedStep);

@@ -48,7 +48,7 @@ def corner_ticks(s, x, y, w, h, length, inset, color, width=4, op=1.0):
 # ---------------------------------------------------------------- panels
 
 def glass_panel(s, x, y, w, h, r, rim=LINE_BLUE, ticks=AMBER["main"], tick_len=22, top=GLASS_TOP, bottom=GLASS_BOTTOM,
-                alpha=0.94):
+                alpha=1.0):
     s.path(rrect(x + 2, y + 2, w - 4, h - 4, r), fill=s.linear(0, y, 0, y + h, [(0, top, alpha), (1, bottom, alpha)]),
            stroke=INK, stroke_width=4)
     s.path(rrect(x + 7, y + 7, w - 14, h - 14, max(2, r - 5)), fill="none", stroke=rim, stroke_width=2, opacity=0.55)
@@ -211,7 +211,7 @@ def ring_fill():
 
 def dialog_frame(w, h):
     s = Svg(w, h)
-    s.path(rrect(2, 2, w - 4, h - 4, 36), fill=s.linear(0, 0, 0, h, [(0, "#1b2460", 0.97), (1, "#090d2a", 0.97)]),
+    s.path(rrect(2, 2, w - 4, h - 4, 36), fill=s.linear(0, 0, 0, h, [(0, "#1b2460", 1.0), (1, "#090d2a", 1.0)]),
            stroke=INK, stroke_width=4)
     s.path(rrect(10, 10, w - 20, h - 20, 28), fill="none", stroke=AMBER["main"], stroke_width=3)
     s.path(rrect(18, 18, w - 36, h - 36, 22), fill="none", stroke=LINE_BLUE, stroke_width=2, opacity=0.45)

@@ -156,7 +156,17 @@ void BuildFrame(DrawList* draw, std::vector<UiHitTarget>* hits) {
     for (GameObject* root : scene->Roots()) walk.Visit(root, State{}, 0);
 
   Vec2 ss = Screen::size();
-  if (draw) {
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  // The screen starts black unless the first camera clears all of it anyway.
+  bool coveredByCamera = false;
+  for (Camera* cam : cameras) {
+    Rect pr = cam->pixelRect();
+    if (pr.w <= 0 || pr.h <= 0) continue;
+    coveredByCamera = cam->m_clearFlags == CameraClearFlags::SolidColor && pr.x <= 0 && pr.y <= 0 &&
+                      pr.x + pr.w >= ss.x && pr.y + pr.h >= ss.y;
+    break;
+  }
+  if (draw && !coveredByCamera) {
     DrawCmd clear;
     clear.kind = DrawCmd::Kind::Clear;
     clear.center = {ss.x * 0.5f, ss.y * 0.5f};
@@ -165,7 +175,7 @@ void BuildFrame(DrawList* draw, std::vector<UiHitTarget>* hits) {
     draw->push_back(clear);
   }
 
-  for (Camera* cam : Camera::allCameras()) {
+  for (Camera* cam : cameras) {
     Rect pr = cam->pixelRect();
     if (pr.w <= 0 || pr.h <= 0) continue;
     if (draw && cam->m_clearFlags == CameraClearFlags::SolidColor) {

@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/FrameBuilder.h"
@@ -30,6 +34,10 @@ struct Entry {
   size_t bytes = 0;
   std::string path;  // images: the sprite, for the nearest-size fallback
   bool opaque = false;  // every pixel has full alpha: drawn without blending when untinted
+  // Images: the largest inner rectangle found whose pixels are all opaque (innerOpaque) or
+  // all transparent; empty when there is none worth splitting the picture for.
+  SDL_Rect inner{0, 0, 0, 0};
+  bool innerOpaque = false;
 };
 
 // True when every pixel of a 32-bit surface is fully opaque. Blending costs the
@@ -51,6 +59,108 @@ bool SurfaceIsOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// The largest rectangle around the centre of a 32-bit surface with alpha whose
+// pixels are all fully opaque or all fully transparent (the class of the centre
+// pixel), grown row by row from the centre. Only kept when it covers at least a
+// quarter of the picture: smaller ones save less than the extra draw calls cost.
+bool FindUniformInterior(SDL_Surface* s, SDL_Rect* out, bool* opaque) {
+  *out = {0, 0, 0, 0};
+  if (!s || s->format->BytesPerPixel != 4 || s->format->Amask == 0 || s->w < 16 || s->h < 16) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  const Uint32 amask = s->format->Amask;
+  auto row = [&](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+  };
+  const int cx = s->w / 2, cy = s->h / 2;
+  const Uint32 centre = row(cy)[cx] & amask;
+  bool found = false;
+  if (centre == amask || centre == 0) {
+    // Per row, the run of the centre's class that contains column cx: [left, right).
+    std::vector<int> left(s->h), right(s->h);
+    for (int y = 0; y < s->h; ++y) {
+      const Uint32* r = row(y);
+      int l = cx, rr = cx;
+      while (rr < s->w && (r[rr] & amask) == centre) ++rr;
+      if (rr > cx)
+        while (l > 0 && (r[l - 1] & amask) == centre) --l;
+      left[y] = l;
+      right[y] = rr;
+    }
+    int top = cy, bottom = cy + 1, l = left[cy], r = right[cy];
+    long long bestArea = 0;
+    while (r > l) {
+      long long area = static_cast<long long>(r - l) * (bottom - top);
+      if (area > bestArea) {
+        bestArea = area;
+        *out = {l, top, r - l, bottom - top};
+      }
+      // Grow towards the side that keeps the wider run.
+      int upW = top > 0 ? std::min(r, right[top - 1]) - std::max(l, left[top - 1]) : -1;
+      int downW = bottom < s->h ? std::min(r, right[bottom]) - std::max(l, left[bottom]) : -1;
+      if (upW <= 0 && downW <= 0) break;
+      if (upW >= downW) {
+        --top;
+        l = std::max(l, left[top]);
+        r = std::min(r, right[top]);
+      } else {
+        l = std::max(l, left[bottom]);
+        r = std::min(r, right[bottom]);
+        ++bottom;
+      }
+    }
+    found = bestArea * 4 >= static_cast<long long>(s->w) * s->h;
+    if (!found) *out = {0, 0, 0, 0};
+    *opaque = centre == amask;
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return found;
+}
+
+// True for 32-bit surfaces with red, green and blue in bytes 2, 1, 0 (ARGB8888 or XRGB8888).
+bool IsPackedRgb32(const SDL_Surface* s) {
+  return s && s->format->BytesPerPixel == 4 && s->format->Rmask == 0x00FF0000u && s->format->Gmask == 0x0000FF00u &&
+         s->format->Bmask == 0x000000FFu && (s->format->Amask == 0 || s->format->Amask == 0xFF000000u);
+}
+
+// Blends a solid colour with opacity `alpha` (1..254) over a rectangle of a packed 32-bit
+// surface: out = (colour * a + pixel * (256 - a)) / 256 per channel, alpha blended as "over"
+// so an opaque target stays opaque. Four pixels a step with SSE2, two channels a multiply
+// elsewhere.
+void BlendSolid(SDL_Surface* s, const SDL_Rect& d, Uint8 r, Uint8 g, Uint8 b, Uint8 alpha) {
+  const Uint32 a = alpha + (alpha >> 7);  // 0..256
+  const Uint32 inv = 256 - a;
+  const Uint32 rb = ((static_cast<Uint32>(r) << 16) | b) * a;
+  const Uint32 ag = ((0xFFu << 16) | g) * a;
+#if defined(__SSE2__)
+  const __m128i vInv = _mm_set1_epi16(static_cast<short>(inv));
+  // The colour times a, per 16-bit channel in memory order B, G, R, A (fits: 255 * 256 < 65536).
+  const __m128i vAdd = _mm_set_epi16(static_cast<short>(255 * a), static_cast<short>(r * a),
+                                     static_cast<short>(g * a), static_cast<short>(b * a),
+                                     static_cast<short>(255 * a), static_cast<short>(r * a),
+                                     static_cast<short>(g * a), static_cast<short>(b * a));
+  const __m128i zero = _mm_setzero_si128();
+#endif
+  for (int y = d.y; y < d.y + d.h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + d.x;
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= d.w; x += 4) {
+      __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+      lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, vInv), vAdd), 8);
+      hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, vInv), vAdd), 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < d.w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 prb = ((p & 0x00FF00FFu) * inv + rb) >> 8;
+      const Uint32 pag = ((p >> 8) & 0x00FF00FFu) * inv + ag;
+      row[x] = (prb & 0x00FF00FFu) | (pag & 0xFF00FF00u);
+    }
+  }
+}
+
 struct Pending {
   long long lastFrame = -10;
   int streak = 0;
@@ -62,6 +172,8 @@ int ClampPx(float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, 81
 
 struct SdlDrawer::Impl {
   SDL_Renderer* r;
+  std::function<SDL_Surface*()> target;
+  bool software = false;
   long long frame = 0;
   int outW = 0, outH = 0;
   std::unordered_map<std::string, Entry> images, texts;
@@ -72,7 +184,10 @@ struct SdlDrawer::Impl {
   bool clipOn = false;
   SDL_Rect clip{};
 
-  explicit Impl(SDL_Renderer* renderer) : r(renderer) {}
+  Impl(SDL_Renderer* renderer, std::function<SDL_Surface*()> t) : r(renderer), target(std::move(t)) {
+    SDL_RendererInfo info{};
+    software = r && SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name) == "software";
+  }
   ~Impl() { Clear(); }
 
   void Clear() {
@@ -96,6 +211,7 @@ struct SdlDrawer::Impl {
                const std::string& path) {
     SDL_Texture* t = MakeTexture(s);
     Entry e{t, s->w, s->h, frame, static_cast<size_t>(s->w) * s->h * 4, path, SurfaceIsOpaque(s)};
+    if (!path.empty() && !e.opaque) FindUniformInterior(s, &e.inner, &e.innerOpaque);
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     bytes += e.bytes;
@@ -237,6 +353,20 @@ struct SdlDrawer::Impl {
     SDL_RenderFillRectF(r, &d);
   }
 
+  // True when `next` is an opaque picture, already cached, drawn untinted and unrotated over
+  // all of the clear's rectangle: the clear would be painted over at once.
+  bool HidesClear(const DrawCmd& next, const DrawCmd& clear) {
+    if (next.kind != DrawCmd::Kind::Image || next.sprite.empty() || next.color.A8() != 255 || next.angle != 0 ||
+        (next.imageType == ImageType::Filled && next.fillAmount < 1) || next.clipped || clear.clipped)
+      return false;
+    int w = ClampPx(next.size.x), h = ClampPx(next.size.y);
+    auto it = images.find(ImageKey(next, w, h));
+    if (it == images.end() || !it->second.opaque) return false;
+    SDL_FRect img = DstRect(next, static_cast<float>(w), static_cast<float>(h));
+    SDL_FRect cl = DstRect(clear, clear.size.x, clear.size.y);
+    return img.x <= cl.x && img.y <= cl.y && img.x + img.w >= cl.x + cl.w && img.y + img.h >= cl.y + cl.h;
+  }
+
   // Maps unit coordinates (0..1, y up) of the command's rectangle to renderer pixels.
   SDL_FPoint UnitToScreen(const DrawCmd& c, Vec2 u) const {
     float lx = (u.x - 0.5f) * c.size.x, ly = (u.y - 0.5f) * c.size.y;
@@ -264,15 +394,18 @@ struct SdlDrawer::Impl {
     int w = ClampPx(c.size.x), h = ClampPx(c.size.y);
     SetClip(c);
     SDL_Texture* tex = nullptr;
+    Entry* e = nullptr;
     if (!c.sprite.empty()) {
-      Entry* e = ImageTexture(c, w, h);
+      e = ImageTexture(c, w, h);
       if (!e) return;
       tex = e->tex;
       SDL_SetTextureColorMod(tex, c.color.R8(), c.color.G8(), c.color.B8());
       SDL_SetTextureAlphaMod(tex, c.color.A8());
       SDL_SetTextureBlendMode(tex, e->opaque && c.color.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     } else {
-      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      if (c.color.A8() == 0) return;
+      // An opaque rectangle is a plain fill; SDL's blending fill is much slower even at full alpha.
+      SDL_SetRenderDrawBlendMode(r, c.color.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(r, c.color.R8(), c.color.G8(), c.color.B8(), c.color.A8());
     }
     bool filled = c.imageType == ImageType::Filled && c.fillAmount < 1;
@@ -305,7 +438,7 @@ struct SdlDrawer::Impl {
     int srcY = c.flipY ? h - src.y - src.h : src.y;
     SDL_FRect dst{full.x + srcX, full.y + srcY, static_cast<float>(src.w), static_cast<float>(src.h)};
     if (!tex) {
-      SDL_RenderFillRectF(r, &dst);
+      if (c.color.A8() == 255 || !BlendIntoTarget(dst, c.color)) SDL_RenderFillRectF(r, &dst);
       return;
     }
     // During a size animation the cached texture may have another size: scale the source.
@@ -317,11 +450,63 @@ struct SdlDrawer::Impl {
              std::max(1, static_cast<int>(src.h * sy))};
     }
     if (c.angle == 0 && !c.flipX && !c.flipY) {
-      SDL_RenderCopyF(r, tex, &src, &dst);
+      if (e->inner.w > 0 && tw == w && th == h && src.x == 0 && src.y == 0 && src.w == w && src.h == h)
+        CopySplit(*e, dst, c.color.A8());
+      else
+        SDL_RenderCopyF(r, tex, &src, &dst);
     } else {
       SDL_FPoint centre{full.x + full.w * 0.5f - dst.x, full.y + full.h * 0.5f - dst.y};
       SDL_RenderCopyExF(r, tex, &src, &dst, -c.angle, &centre, Flip(c));
     }
+  }
+
+  // Draws a whole picture at its own size as its inner rectangle (a plain copy when opaque and
+  // untranslucent, nothing when transparent) and the four strips around it, blended.
+  void CopySplit(const Entry& e, const SDL_FRect& dst, Uint8 alpha) {
+    const SDL_Rect& in = e.inner;
+    const SDL_Rect pieces[4] = {{0, 0, e.w, in.y},
+                                {0, in.y + in.h, e.w, e.h - in.y - in.h},
+                                {0, in.y, in.x, in.h},
+                                {in.x + in.w, in.y, e.w - in.x - in.w, in.h}};
+    SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& p : pieces) {
+      if (p.w <= 0 || p.h <= 0) continue;
+      SDL_FRect d{dst.x + p.x, dst.y + p.y, static_cast<float>(p.w), static_cast<float>(p.h)};
+      SDL_RenderCopyF(r, e.tex, &p, &d);
+    }
+    if (e.innerOpaque) {
+      if (alpha == 255) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_NONE);
+      SDL_FRect d{dst.x + in.x, dst.y + in.y, static_cast<float>(in.w), static_cast<float>(in.h)};
+      SDL_RenderCopyF(r, e.tex, &in, &d);
+    }
+    ++stats.splitCopies;
+  }
+
+  // Blends a translucent solid rectangle straight into the software renderer's surface;
+  // false when that surface is not known or not of a packed 32-bit format.
+  bool BlendIntoTarget(const SDL_FRect& dst, const Color& color) {
+    if (!software || !target) return false;
+    SDL_RenderFlush(r);  // what was queued before lies under the rectangle
+    SDL_Surface* s = target();
+    if (!IsPackedRgb32(s) || s->w != outW || s->h != outH) return false;
+    int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+    int x1 = static_cast<int>(std::lround(dst.x + dst.w)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, s->w);
+    y1 = std::min(y1, s->h);
+    if (clipOn) {
+      x0 = std::max(x0, clip.x);
+      y0 = std::max(y0, clip.y);
+      x1 = std::min(x1, clip.x + clip.w);
+      y1 = std::min(y1, clip.y + clip.h);
+    }
+    if (x1 <= x0 || y1 <= y0) return true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    BlendSolid(s, {x0, y0, x1 - x0, y1 - y0}, color.R8(), color.G8(), color.B8(), color.A8());
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    ++stats.directFills;
+    return true;
   }
 
   Entry* TextTexture(const DrawCmd& c, int px) {
@@ -404,7 +589,8 @@ struct SdlDrawer::Impl {
   }
 };
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, std::function<SDL_Surface*()> target)
+    : impl_(std::make_unique<Impl>(renderer, std::move(target))) {}
 SdlDrawer::~SdlDrawer() = default;
 
 void SdlDrawer::DrawScenes() {
@@ -421,10 +607,11 @@ void SdlDrawer::Draw(const DrawList& list) {
   SDL_GetRendererOutputSize(d.r, &d.outW, &d.outH);
   SDL_RenderSetClipRect(d.r, nullptr);
   d.clipOn = false;
-  for (const DrawCmd& c : list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const DrawCmd& c = list[i];
     switch (c.kind) {
       case DrawCmd::Kind::Clear:
-        d.DrawClear(c);
+        if (i + 1 == list.size() || !d.HidesClear(list[i + 1], c)) d.DrawClear(c);
         break;
       case DrawCmd::Kind::Image:
         d.DrawImage(c);

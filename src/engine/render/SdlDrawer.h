@@ -6,18 +6,28 @@
 // until it settles. Texts are rendered once per (text, font, size, wrap,
 // alignment, colour); their opacity is applied when drawn. Unused entries are
 // dropped after a while.
+//
+// The software renderer blends slowly (a translucent full-screen rectangle costs
+// about 10 ms at 1920x1080), so two shortcuts: each cached picture knows its
+// largest fully opaque or fully transparent inner rectangle, drawn as a plain
+// copy or skipped; and when the drawer knows the surface the software renderer
+// draws into, translucent solid rectangles are blended into it directly.
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
 class SdlDrawer {
  public:
-  explicit SdlDrawer(SDL_Renderer* renderer);
+  // `target` returns the surface a software renderer draws into, asked once a
+  // frame (nullptr or an empty function: draw everything through SDL).
+  explicit SdlDrawer(SDL_Renderer* renderer, std::function<SDL_Surface*()> target = {});
   ~SdlDrawer();
   SdlDrawer(const SdlDrawer&) = delete;
   SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -31,6 +41,8 @@ class SdlDrawer {
     int renderedTexts = 0;
     int cachedTextures = 0;
     size_t cacheBytes = 0;
+    int directFills = 0;   // translucent rectangles blended into the target surface
+    int splitCopies = 0;   // pictures drawn as inner rectangle plus border strips
   };
   Stats stats() const;
   void ClearCaches();

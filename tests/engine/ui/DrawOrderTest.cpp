@@ -3,6 +3,7 @@
 
 #include "UiTestUtil.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/render/Screen.h"
 #include "engine/scene2d/Camera.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -69,11 +70,27 @@ TEST_F(DrawOrderTest, CamerasDrawTheWorldByDepthBeforeOverlayCanvases) {
   hidden->layer = 5;
   camera->m_cullingMask = ~(1 << 5);
   EXPECT_EQ(Order(), (std::vector<int>{2, 1, 3, 99})) << "order first, then farther first; culled layer absent";
-  engine::DrawList list;
-  engine::BuildFrame(&list, nullptr);
-  ASSERT_GE(list.size(), 2u);
-  EXPECT_EQ(list[1].kind, DrawCmd::Kind::Clear);
-  EXPECT_EQ(list[1].color.B8(), camera->m_backgroundColor.B8());
+  // A camera clearing the whole screen is the only clear; one with a smaller
+  // viewport leaves the rest of the screen black.
+  auto clears = [] {
+    engine::DrawList list;
+    engine::BuildFrame(&list, nullptr);
+    std::vector<DrawCmd> out;
+    for (auto& c : list)
+      if (c.kind == DrawCmd::Kind::Clear) out.push_back(c);
+    return out;
+  };
+  camera->m_backgroundColor = engine::Color::FromRgba8(10, 20, 30);
+  std::vector<DrawCmd> full = clears();
+  ASSERT_EQ(full.size(), 1u);
+  EXPECT_EQ(full[0].color.B8(), 30);
+  EXPECT_EQ(full[0].size.x, engine::Screen::size().x);
+  camera->m_viewport = {0.5f, 0, 0.5f, 1};
+  std::vector<DrawCmd> half = clears();
+  ASSERT_EQ(half.size(), 2u);
+  EXPECT_EQ(half[0].color.B8(), 0) << "the screen is cleared black first";
+  EXPECT_EQ(half[1].color.B8(), 30);
+  EXPECT_FLOAT_EQ(half[1].size.x, engine::Screen::size().x * 0.5f);
 }
 
 TEST_F(DrawOrderTest, GroupAlphaMultipliesAndClipsFollowMasks) {

@@ -40,7 +40,7 @@ class HeadlessBackend final : public IBackend {
         FreeTarget();
         return false;
       }
-      drawer_ = std::make_unique<SdlDrawer>(renderer_);
+      drawer_ = std::make_unique<SdlDrawer>(renderer_, [s = surface_] { return s; });
     }
     drawer_->DrawScenes();
     SDL_RenderFlush(renderer_);

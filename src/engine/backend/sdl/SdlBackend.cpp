@@ -67,7 +67,8 @@ class SdlWindowBackend final : public IBackend {
       Shutdown();
       return false;
     }
-    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    // The software renderer draws into the window surface.
+    drawer_ = std::make_unique<SdlDrawer>(renderer_, [w = window_] { return SDL_GetWindowSurface(w); });
     UpdateSize();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
