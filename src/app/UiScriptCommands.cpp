@@ -323,6 +323,21 @@ void RegisterUiScriptCommands() {
                         return msg;
                       }));
 
+  // One label, by its object's path: for numbers that may show in several places at once.
+  ScriptRunner::RegisterCommand("expect-text-at", Command(2, -1, "expect-text-at PATH TEXT", [](ScriptRunner&, const ScriptLine& l) -> Result {
+                        GameObject* o = FindActiveObjectByPath(l.args[0]);
+                        if (!o) return "expect-text-at: no active object at '" + l.args[0] + "'";
+                        std::string text = l.args[1];
+                        for (size_t i = 2; i < l.args.size(); ++i) text += " " + l.args[i];
+                        for (auto& c : o->Components())
+                          if (auto* t = dynamic_cast<engine::ITextDisplay*>(c.get()); t && c->isActiveAndEnabled()) {
+                            if (Shows(t->GetText(), text)) return std::nullopt;
+                            return "expect-text-at: '" + l.args[0] + "' shows '" + engine::Log::Neutralize(t->GetText()) +
+                                   "', not '" + text + "'";
+                          }
+                        return "expect-text-at: '" + l.args[0] + "' has no active text";
+                      }));
+
   ScriptRunner::RegisterCommand("screenshot", Command(1, 1, "screenshot FILE", [](ScriptRunner&, const ScriptLine& l) -> Result {
                                                  if (!State().backend) return "screenshot: no backend to draw with";
                                                  std::string path = ScreenshotPath(l.args[0]);

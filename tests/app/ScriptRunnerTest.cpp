@@ -111,6 +111,26 @@ TEST(HeadlessBinary, FailedExpectationAndMalformedScriptsExitNonZero) {
   fs::remove_all(dir);
 }
 
+TEST(HeadlessBinary, TextAtAPathIsCheckedThere) {
+  fs::path dir = TempDir("text-at");
+  const std::string menu = "load-scene LaunchExpedition\nwait 1\n";
+  RunResult shown = RunGame(dir, menu + "expect-text-at Canvas/Buttons/Start/Label Fly\nquit\n");
+  EXPECT_EQ(shown.code, 0) << shown.err;
+  // "Hangar" is on the screen, but not on the start button: the failure names both.
+  RunResult elsewhere = RunGame(dir, menu + "expect-text-at Canvas/Buttons/Start/Label Hangar\n");
+  EXPECT_EQ(elsewhere.code, 1);
+  EXPECT_NE(elsewhere.err.find("s.qa:3: expect-text-at: 'Canvas/Buttons/Start/Label' shows 'Fly', not 'Hangar'"),
+            std::string::npos)
+      << elsewhere.err;
+  RunResult noText = RunGame(dir, menu + "expect-text-at Canvas/Buttons Fly\n");
+  EXPECT_EQ(noText.code, 1);
+  EXPECT_NE(noText.err.find("has no active text"), std::string::npos) << noText.err;
+  RunResult noObject = RunGame(dir, menu + "expect-text-at Canvas/Nothing Fly\n");
+  EXPECT_EQ(noObject.code, 1);
+  EXPECT_NE(noObject.err.find("no active object at 'Canvas/Nothing'"), std::string::npos) << noObject.err;
+  fs::remove_all(dir);
+}
+
 TEST(HeadlessBinary, VersionAndHelp) {
   EXPECT_EQ(std::system("'" STARHIVE_BINARY "' --version > /dev/null"), 0);
   EXPECT_EQ(std::system("'" STARHIVE_BINARY "' --help > /dev/null"), 0);
