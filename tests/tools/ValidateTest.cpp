@@ -423,6 +423,31 @@ const std::vector<Case>& Cases() {
          return Expect{kShips, 1, "(file)"};
        },
        "9 ships; the fleet has 10"},
+      {"cabin drones reset below a ship's drones",
+       [](DataCopy& d) {
+         const std::string cabin = "scenes/Cabin.json";
+         auto j = d.Json(cabin);
+         // The drones' resource: the one SpecialResource of the cabin.
+         std::string pointer;
+         std::function<void(ordered_json&, const std::string&)> find = [&](ordered_json& o, const std::string& at) {
+           if (o.contains("components"))
+             for (size_t i = 0; i < o["components"].size(); ++i)
+               if (o["components"][i].value("type", "") == "SpecialResource") {
+                 o["components"][i]["m_StartValue"] = 3;
+                 pointer = at + "/components/" + std::to_string(i) + "/m_StartValue";
+               }
+           if (o.contains("children"))
+             for (size_t i = 0; i < o["children"].size(); ++i) find(o["children"][i], at + "/children/" + std::to_string(i));
+         };
+         for (size_t i = 0; i < j["objects"].size(); ++i) find(j["objects"][i], "/objects/" + std::to_string(i));
+         d.SetJson(cabin, j);
+         EXPECT_FALSE(pointer.empty()) << "the cabin has no SpecialResource";
+         // "/objects/4/children/1/..." as reported: "objects[4].children[1]...".
+         std::string path = std::regex_replace(pointer.substr(1), std::regex("/([0-9]+)"), "[$1]");
+         std::replace(path.begin(), path.end(), '/', '.');
+         return Expect{cabin, d.LineOf(cabin, pointer), path};
+       },
+       "the drones are reset to 3 at every turn"},
       {"two start ships",
        [](DataCopy& d) {
          auto j = d.Json(kShips);

@@ -227,6 +227,46 @@ void CheckFirstFlight(Context& ctx) {
   }
 }
 
+// The cabin's drones go back to their start value (clamped to the ship's drone count) at
+// every turn, so a start value below a ship's drones takes drones away from that ship for
+// the rest of the flight.
+void FindComponents(const Json& object, const JsonPath& at, std::string_view type, std::vector<JsonPath>& out) {
+  if (!object.is_object()) return;
+  if (auto c = object.find("components"); c != object.end() && c->is_array())
+    for (size_t i = 0; i < c->size(); ++i)
+      if (StringMember((*c)[i], "type") == type) out.push_back(at / "components" / i);
+  if (auto ch = object.find("children"); ch != object.end() && ch->is_array())
+    for (size_t i = 0; i < ch->size(); ++i) FindComponents((*ch)[i], at / "children" / i, type, out);
+}
+
+void CheckCabinDrones(Context& ctx) {
+  const std::string path = "scenes/Cabin.json";
+  const SourceFile* f = ctx.ReadJson(path);
+  if (!f || !f->json || ctx.data.ships.empty()) return;
+  const Json& root = *f->json;
+  std::vector<JsonPath> found;
+  if (auto objects = root.find("objects"); objects != root.end() && objects->is_array())
+    for (size_t i = 0; i < objects->size(); ++i) FindComponents((*objects)[i], JsonPath() / "objects" / i, "SpecialResource", found);
+  int most = 0;
+  std::string shipWithMost;
+  for (const Spaceship* s : ctx.data.ships)
+    if (s->m_Drones.MaxValue() > most) {
+      most = s->m_Drones.MaxValue();
+      shipWithMost = s->m_InternalName;
+    }
+  for (const JsonPath& at : found) {
+    const Json* component = ctx.JsonAt(Loc{path, at});
+    if (!component) continue;
+    const Json* start = component->contains("m_StartValue") ? &component->at("m_StartValue") : nullptr;
+    const int value = start && start->is_number() ? start->get<int>() : 0;
+    if (value < most)
+      ctx.Error(Loc{path, start ? at / "m_StartValue" : at},
+                "the drones are reset to " + std::to_string(value) + " at every turn, but " + shipWithMost + " can carry " +
+                    std::to_string(most) + ": after the first turn it would fly with " + std::to_string(value) +
+                    " (set m_StartValue to at least " + std::to_string(most) + ")");
+  }
+}
+
 }  // namespace
 
 void CheckItemsAndLoot(Context& ctx) {
@@ -318,6 +358,7 @@ void CheckFleet(Context& ctx) {
   if (!open.empty() && open.front() >= half && n > 1)
     ctx.Error(data.shipLocs[static_cast<size_t>(open.front())].At("m_ShipIsOpen"), "the start ship belongs to the starting fleet (the first half)");
   CheckFirstFlight(ctx);
+  CheckCabinDrones(ctx);
   if (GamePlayer* p = data.player; p && n > 0) {
     Loc at = data.playerSources.Of("m_CurrentShipIndex");
     if (p->m_CurrentShipIndex < 0 || p->m_CurrentShipIndex >= n)
