@@ -1,0 +1,268 @@
+// Draws the main menu and the expedition screens in each of their states at one
+// screen size and language, writes every state as a PNG for people to look at,
+// and checks what a player would see in it:
+//   - the dialog the state is about is open;
+//   - no text shows a raw token ("%NAME%") or a text id ("ID_...");
+//   - no text lies outside the screen (unless a mask clips it on purpose);
+//   - no text needs more room than its box: wrapped lines taller than the box,
+//     or an unwrapped line wider than it.
+// Usage: screen_capture WIDTH HEIGHT LANGUAGE OUT_DIR
+// Exits 1 listing every problem found, 2 on a bad command line or when a state
+// cannot be reached.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/Registration.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/PrefsStore.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlDrawer.h"
+#include "engine/scene2d/Animation.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRuntime.h"
+#include "expedition/Expedition.h"
+#include "expedition/ExpeditionDialogs.h"
+#include "foundation/EventHub.h"
+#include "progression/GamePlayer.h"
+#include "screens/ScreenRegistration.h"
+#include "text/LocalizationManager.h"
+
+namespace {
+
+int W = 0, H = 0;
+std::string lang, outDir;
+std::vector<std::string> problems;
+int shotNumber = 0;
+
+// The start of a text, cut between letters.
+std::string Excerpt(const std::string& text, size_t bytes) {
+  size_t cut = std::min(text.size(), bytes);
+  while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut < text.size() ? text.substr(0, cut) + "…" : text;
+}
+
+void Problem(const std::string& state, const std::string& what) { problems.push_back(state + ": " + what); }
+
+bool Masked(engine::GameObject* o) {
+  for (engine::GameObject* p = o; p; p = p->Parent())
+    if (auto* m = p->GetComponent<engine::RectMask2D>(); m && m->isActiveAndEnabled()) return true;
+  return false;
+}
+
+// Where a text's letters are on the screen: its laid-out block aligned in its box.
+engine::Rect Ink(engine::Text* t, engine::RectTransform* rt) {
+  const engine::Rect box = rt->rect();
+  const engine::Rect screen = rt->ScreenRect();
+  const engine::TextLayoutResult& layout = t->CurrentLayout();
+  const float sx = box.w > 0 ? screen.w / box.w : 1, sy = box.h > 0 ? screen.h / box.h : 1;
+  const float w = std::min(layout.width, box.w) * sx, h = std::min(layout.height, box.h) * sy;
+  const int a = static_cast<int>(t->m_alignment);
+  const float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;  // 0 left/top, 0.5 centre, 1 right/bottom
+  return {screen.x + (screen.w - w) * fx, screen.y + (screen.h - h) * (1 - fy), w, h};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > 1 && h > 1;
+}
+
+void CheckTexts(const std::string& state) {
+  static const std::regex token("%[A-Z0-9_]+%");
+  static const std::regex textId("\\bID_[A-Z0-9_]+");
+  engine::LayoutSystem::UpdateAll();
+  struct Shown {
+    engine::Text* text;
+    engine::Rect ink;
+  };
+  std::vector<Shown> shown;
+  for (engine::Text* t : engine::FindObjectsOfType<engine::Text>()) {
+    if (!t->isActiveAndEnabled() || t->text().empty() || t->m_color.a <= 0) continue;
+    engine::GameObject* o = t->gameObject();
+    const std::string where = o->Path() + " ('" + Excerpt(t->text(), 40) + "')";
+    if (std::regex_search(t->text(), token)) Problem(state, where + " shows a raw token");
+    if (std::regex_search(t->text(), textId)) Problem(state, where + " shows a text id");
+    auto* rt = o->GetComponent<engine::RectTransform>();
+    if (!rt) continue;
+    engine::Rect s = rt->ScreenRect();
+    if (!Masked(o) && (s.x < -1 || s.y < -1 || s.x + s.w > W + 1 || s.y + s.h > H + 1))
+      Problem(state, where + " lies outside the screen");
+    const engine::Rect box = rt->rect();
+    const engine::TextLayoutResult& layout = t->CurrentLayout();
+    if (layout.height > box.h + 2)
+      Problem(state, where + " needs " + std::to_string(static_cast<int>(layout.height)) + " units of height, has " +
+                         std::to_string(static_cast<int>(box.h)));
+    if (t->m_horizontalOverflow == engine::HorizontalWrapMode::Overflow && layout.width > box.w + 2)
+      Problem(state, where + " needs " + std::to_string(static_cast<int>(layout.width)) + " units of width, has " +
+                         std::to_string(static_cast<int>(box.w)));
+    shown.push_back({t, Ink(t, rt)});
+  }
+  // Texts side by side in one control or panel (a button's label and its key hint) must not run into each other.
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      engine::GameObject* a = shown[i].text->gameObject();
+      engine::GameObject* b = shown[j].text->gameObject();
+      if (a->Parent() == b->Parent() && Overlap(shown[i].ink, shown[j].ink))
+        Problem(state, a->Path() + " ('" + Excerpt(shown[i].text->text(), 24) + "') runs into " + b->Path());
+    }
+}
+
+void Frames(int n) { engine::Engine::RunFrames(n); }
+
+// Lets animations end, checks the state and writes its picture.
+void Shot(const std::string& state, const std::string& dialog = {}) {
+  Frames(90);
+  if (!dialog.empty()) {
+    bool open = false;
+    for (const DialogModelBase* d : ExpeditionDialogs::OpenDialogs())
+      if (d->TypeName() == dialog) open = true;
+    if (!open) Problem(state, dialog + " is not open");
+  }
+  CheckTexts(state);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    engine::SdlDrawer drawer(renderer, [surface] { return surface; });
+    drawer.DrawScenes();
+    SDL_RenderFlush(renderer);
+  }
+  char name[64];
+  std::snprintf(name, sizeof name, "%02d_%s.png", ++shotNumber, state.c_str());
+  const std::string path = outDir + "/" + name;
+  if (IMG_SavePNG(surface, path.c_str()) != 0) Problem(state, "cannot write " + path + ": " + SDL_GetError());
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+[[noreturn]] void Unreachable(const std::string& why) {
+  std::fprintf(stderr, "screen_capture: %s\n", why.c_str());
+  std::exit(2);
+}
+
+Expedition& Running() {
+  Expedition* e = Expedition::Running();
+  if (!e) Unreachable("no expedition is running");
+  return *e;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: screen_capture WIDTH HEIGHT LANGUAGE OUT_DIR\n");
+    return 2;
+  }
+  W = std::atoi(argv[1]);
+  H = std::atoi(argv[2]);
+  lang = argv[3];
+  outDir = argv[4];
+  if (W < 320 || H < 240) Unreachable("the screen must be at least 320x240");
+  std::filesystem::create_directories(outDir);
+  SDL_Init(0);
+
+  engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
+  engine::Screen::SetSize(W, H);
+  engine::PrefsStore::Open(":memory:");
+  engine::Random::Seed(1);
+  engine::Prefs::SetString("currentLangugeId", lang);
+  engine::Prefs::SetInt("SettingCheats", 1);
+  starhive::RegisterGameTypes();
+  RegisterScreenTypes();
+  engine::Engine::Reset();
+  engine::InstallSceneFileReaders();
+  engine::InstallTweens();
+  engine::InstallAnimation();
+  engine::InstallUiRuntime();
+
+  if (!engine::SceneManager::LoadNow("LaunchExpedition")) Unreachable("the main menu did not load");
+  Frames(2);
+  if (auto* lm = TextUtils::LocalizationManager::Instance()) lm->SetLanguage(lang);
+  Shot("menu");
+
+  GamePlayer* gp = GamePlayer::Instance();
+  if (!gp) Unreachable("no GamePlayer");
+  gp->OpenGlobalMap("LaunchExpedition");
+  Frames(60);
+  if (engine::SceneManager::ActiveName() != "Cabin") Unreachable("the first expedition did not open the cabin");
+  Shot("cabin_start");
+
+  Running().makeStepImplementation();
+  Shot("event", "DialogExpeditionEvent");
+  ExpeditionDialogs::Event().OnConfirmButtonClicked();
+  Shot("result", "DialogExpeditionEventResult");
+  if (ExpeditionDialogs::EventResult().rows.empty()) Problem("result", "the result has no change rows");
+  ExpeditionDialogs::EventResult().OnConfirmButtonClicked();
+  Frames(90);
+  // Whatever else the turn opened (tips, notices) is answered.
+  for (int i = 0; i < 5 && ExpeditionDialogs::Confirm().IsOpen(); ++i) {
+    ExpeditionDialogs::Confirm().OnConfirmButtonClicked();
+    Frames(90);
+  }
+
+  Expedition& e = Running();
+  e.m_Air->SetCurrentValue(6);
+  e.m_Food->SetCurrentValue(12);
+  e.OnParameterValueChanged();
+  Shot("alarm");
+  e.m_Air->SetCurrentValue(50);
+  e.m_Food->SetCurrentValue(50);
+  e.OnParameterValueChanged();
+
+  Sector* sector = e.CurrentSector();
+  if (!sector || !e.m_View) Unreachable("the cabin has no sector or no view");
+  sector->SetSectorType(Sector::Type::Penalty_DarkSector);
+  sector->SetDistanceDone(0.35f);
+  e.m_View->SetupPenaltySign(*sector, true);
+  EventHub::SendSimpleEvent(SimpleEvents::ExpeditionTurnEnd);
+  Shot("dark_sector");
+  ConfirmDialogModel& notice = ExpeditionDialogs::Confirm();
+  notice.MessageID = GamePlayer::GetPanaltyDescriptionID(static_cast<int>(Sector::Type::Penalty_DarkSector));
+  notice.ConfirmButtonTextId = "ID_RESUME";
+  notice.HideRejectButton = true;
+  notice.CloseOnConfirm = true;
+  notice.Icon = e.m_View->PenaltySignPicture(Sector::Type::Penalty_DarkSector);
+  notice.Open();
+  Shot("penalty_dialog", "DialogActionConfirm");
+  notice.OnConfirmButtonClicked();
+  Frames(90);
+
+  sector->SetSectorType(Sector::Type::Normal);
+  gp->m_PlayerExp = 50;  // this flight's experience reaches level 2
+  e.Cheats_Win();
+  Shot("complete", "DialogExpeditionComplete");
+  ExpeditionDialogs::Complete().OnConfirmButtonClicked();
+  Shot("levelup", "DialogLevelUp");
+  ExpeditionDialogs::LevelUp().Close();
+  Frames(90);
+
+  // A second flight that ends in failure: air and food run out.
+  if (!engine::SceneManager::LoadNow("Cabin")) Unreachable("the cabin did not load again");
+  Frames(90);
+  Expedition& second = Running();
+  second.m_Air->SetCurrentValue(0);
+  second.m_Food->SetCurrentValue(0);
+  second.AfterEventDialog();
+  Shot("failure", "DialogExpeditionFail");
+
+  engine::Engine::Reset();
+  for (const std::string& p : problems) std::fprintf(stderr, "%s %dx%d: %s\n", lang.c_str(), W, H, p.c_str());
+  std::printf("screen_capture: %d pictures in %s, %zu problems\n", shotNumber, outDir.c_str(), problems.size());
+  return problems.empty() ? 0 : 1;
+}
