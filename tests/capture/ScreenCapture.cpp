@@ -216,6 +216,21 @@ int main(int argc, char** argv) {
     Frames(90);
   }
 
+  // A turn without an event: the message alone, across the dialog.
+  EventDialogModel& quiet = ExpeditionDialogs::Event();
+  quiet.MessageID = "ID_NO_EVENT";
+  quiet.ConfirmButtonTextId = "ID_NO_EVENT_CONFIRM";
+  quiet.RejectButtonTextId = "ID_NO_EVENT_REJECT";
+  quiet.Icon.clear();
+  quiet.HideConfirmButton = false;
+  quiet.HideRejectButton = false;
+  quiet.SetConfirmHandler({});
+  quiet.SetRejectHandler({});
+  quiet.Open();
+  Shot("no_event", "DialogExpeditionEvent");
+  quiet.Close();
+  Frames(90);
+
   Expedition& e = Running();
   e.m_Air->SetCurrentValue(6);
   e.m_Food->SetCurrentValue(12);

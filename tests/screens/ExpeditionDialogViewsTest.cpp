@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/UiTypes.h"
@@ -17,6 +18,7 @@
 #include "expedition/ExpeditionTestSupport.h"
 #include "screens/ScreenRegistration.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
+#include "text/TextLocalization.h"
 #include "text/TextRegistration.h"
 #include "ui/DialogActionConfirm.h"
 #include "ui/DialogManager.h"
@@ -117,8 +119,22 @@ TEST_F(DialogViewsTest, EventPictureAreaOnlyWithAPictureAndButtonsResetAfterClos
   m.HideConfirmButton = true;
   m.HideRejectButton = false;
   m.CloseOnReject = true;
+  // The message's place beside the picture, as laid out in the template.
+  auto* messageRt = view->m_messageField->gameObject()->GetComponent<engine::RectTransform>();
+  auto* messageText = view->m_messageField->gameObject()->GetComponent<engine::Text>();
+  const engine::Vec2 besideSize = messageRt->m_sizeDelta, besidePos = messageRt->anchoredPosition();
+  const engine::TextAnchor besideAlign = messageText->m_alignment;
+  const engine::RectTransform* frameRt = view->m_iconFrame->GetComponent<engine::RectTransform>();
   m.Open();
   EXPECT_FALSE(view->m_iconFrame->activeSelf());
+  // Without a picture the message spans the picture's place too, centred.
+  const float pictureLeft = frameRt->anchoredPosition().x - frameRt->m_sizeDelta.x * 0.5f;
+  const float messageRight = besidePos.x + besideSize.x * 0.5f;
+  EXPECT_FLOAT_EQ(messageRt->m_sizeDelta.x, messageRight - pictureLeft);
+  EXPECT_FLOAT_EQ(messageRt->anchoredPosition().x, (messageRight + pictureLeft) * 0.5f);
+  EXPECT_FLOAT_EQ(messageRt->anchoredPosition().y, besidePos.y);
+  EXPECT_EQ(static_cast<int>(messageText->m_alignment) % 3, 1) << "centred across";
+  EXPECT_EQ(static_cast<int>(messageText->m_alignment) / 3, static_cast<int>(besideAlign) / 3);
   EXPECT_FALSE(view->m_confirmButton->gameObject()->activeSelf());
   EXPECT_TRUE(view->m_rejectButton->gameObject()->activeSelf());
   view->m_rejectButton->Press();
@@ -132,6 +148,9 @@ TEST_F(DialogViewsTest, EventPictureAreaOnlyWithAPictureAndButtonsResetAfterClos
   EXPECT_FALSE(view->IsClosing());
   EXPECT_TRUE(view->m_iconFrame->activeSelf());
   EXPECT_EQ(view->m_icon->sprite(), "art/events/event_03.svg");
+  EXPECT_EQ(messageRt->m_sizeDelta, besideSize) << "back beside the picture";
+  EXPECT_EQ(messageRt->anchoredPosition(), besidePos);
+  EXPECT_EQ(messageText->m_alignment, besideAlign);
   EXPECT_TRUE(view->m_confirmButton->gameObject()->activeSelf());  // the hide was reset by the close
 }
 

@@ -194,7 +194,33 @@ void DialogExpeditionEvent::Draw() {
     Shown(icon, picture);
   }
   Shown(m_iconFrame.Get(), picture);
+  PlaceMessage(picture);
   Show();
+}
+
+void DialogExpeditionEvent::PlaceMessage(bool picture) {
+  engine::GameObject* message = m_messageField ? m_messageField->gameObject() : nullptr;
+  engine::GameObject* frame = m_iconFrame.Get();
+  auto* rt = message ? message->GetComponent<engine::RectTransform>() : nullptr;
+  auto* text = message ? message->GetComponent<engine::Text>() : nullptr;
+  auto* frameRt = frame ? frame->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt || !text || !frameRt) return;
+  if (!m_besidePicture.kept) m_besidePicture = {true, rt->anchoredPosition(), rt->m_sizeDelta, text->m_alignment};
+  const MessagePlace& p = m_besidePicture;
+  if (picture) {
+    rt->SetAnchoredPosition(p.position);
+    rt->m_sizeDelta = p.size;
+    text->m_alignment = p.alignment;
+    return;
+  }
+  // From the picture's outer edge to the message's outer edge.
+  const engine::Vec2 f = frameRt->anchoredPosition(), fs = frameRt->m_sizeDelta;
+  const float left = std::min(f.x - fs.x * 0.5f, p.position.x - p.size.x * 0.5f);
+  const float right = std::max(f.x + fs.x * 0.5f, p.position.x + p.size.x * 0.5f);
+  rt->SetAnchoredPosition({(left + right) * 0.5f, p.position.y});
+  rt->m_sizeDelta = {right - left, p.size.y};
+  const int row = static_cast<int>(p.alignment) / 3;  // keep the vertical part
+  text->m_alignment = static_cast<engine::TextAnchor>(row * 3 + 1);
 }
 
 void DialogExpeditionEvent::Update() {

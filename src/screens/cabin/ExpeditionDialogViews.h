@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "ui/DialogBase.h"
 
@@ -87,6 +88,16 @@ class DialogExpeditionEvent : public ExpeditionDialogView {
   void OnRejectButtonClicked() { m_model.OnRejectButtonClicked(); }
   void Draw();
   std::string MessageText() const override;
+
+ private:
+  // The message's place beside the picture, as laid out; without a picture the
+  // message takes the width of both, centred.
+  struct MessagePlace {
+    bool kept = false;
+    engine::Vec2 position, size;
+    engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft;
+  } m_besidePicture;
+  void PlaceMessage(bool picture);
 };
 
 class DialogExpeditionEventResult : public ExpeditionDialogView {
