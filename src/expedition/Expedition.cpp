@@ -330,15 +330,29 @@ void Expedition::OpenBonusDialog() {
   dlg.HideRejectButton = true;
   dlg.CloseOnConfirm = true;
   dlg.SetConfirmHandler([this] {
-    if (GamePlayer* gp = m_GamePlayer.Get()) gp->CompleteExpedition(Sector::ResultType::Passed, this);
+    Finish(Sector::ResultType::Passed);
   });
   dlg.Open();
   PlaySound(m_SoundWin);
 }
 
+// ---- the end of the flight ----
+
+void Expedition::Finish(Sector::ResultType result) {
+  // A flight ends once: a second answer (a repeated press, or the cabin still on screen
+  // after the result) must not pay out the sector again.
+  if (m_ended) {
+    engine::Log::Warning("Expedition: the flight has ended already; a second result is ignored");
+    return;
+  }
+  m_ended = true;
+  if (GamePlayer* gp = m_GamePlayer.Get()) gp->CompleteExpedition(result, this);
+}
+
 // ---- one turn ----
 
 void Expedition::makeStepImplementation() {
+  if (m_ended) return;
   GamePlayer* gp = m_GamePlayer.Get();
   Sector* sector = CurrentSector();
   if (!gp || !sector || !m_Energy || !m_Air || !m_Food || !m_Fuel || !m_Drones || !m_Health || !m_Strength) {
@@ -472,6 +486,7 @@ void Expedition::AskCasualQuestion(const char* tipId) {
 }
 
 void Expedition::makeStep() {
+  if (m_ended) return;
   if (!GamePlayer::GetCasualSetting() || !m_Energy || !m_Air || !m_Food || !m_Fuel || !m_Health || !m_Strength) {
     makeStepImplementation();
     return;
@@ -499,6 +514,7 @@ void Expedition::makeStep() {
 void Expedition::OnExpeditionLeaveSector() { EventHub::SendSimpleEvent(SimpleEvents::LeaveSector); }
 
 void Expedition::LeaveSector() {
+  if (m_ended) return;
   GamePlayer* gp = m_GamePlayer.Get();
   if (!gp) return;
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
@@ -515,7 +531,7 @@ void Expedition::LeaveSector() {
   if (CurrentEnergy() >= EnergyToJumpOut()) {
     if (WeMadeIt()) {
       PlaySound(m_SoundWin);
-      gp->CompleteExpedition(Sector::ResultType::Passed, this);
+      Finish(Sector::ResultType::Passed);
       return;
     }
     dlg.MessageID = TextIds::c_CONFIRM_CANCEL;
@@ -527,7 +543,7 @@ void Expedition::LeaveSector() {
     dlg.CloseOnReject = true;
     dlg.SetConfirmHandler([this] {
       PlaySound(m_SoundJumpOut);
-      if (GamePlayer* p = m_GamePlayer.Get()) p->CompleteExpedition(Sector::ResultType::Skipped, this);
+      Finish(Sector::ResultType::Skipped);
     });
     dlg.Open();
     PlaySound(m_SoundAnswer);
@@ -547,12 +563,14 @@ void Expedition::LeaveSector() {
 // ---- cheats ----
 
 void Expedition::Cheats_Win() {
+  if (m_ended) return;
   if (m_Energy) m_Energy->SetCurrentValue(m_Energy->MaxValue());
   if (Sector* s = CurrentSector()) s->SetDistanceDone(FullDistance());
   LeaveSector();
 }
 
 void Expedition::Cheats_Lose() {
+  if (m_ended) return;
   // Which quantities run out, by a draw of 1..14: bits food, air, health, strength.
   enum { F = 1, A = 2, H = 4, S = 8 };
   static constexpr int kRows[15] = {0,         F | A | S, F | S,     A,     A | S, A | H | S, F | A, A | H,
@@ -567,6 +585,7 @@ void Expedition::Cheats_Lose() {
 }
 
 void Expedition::Cheats_Pumpitup() {
+  if (m_ended) return;
   for (BasicResource* r : {static_cast<BasicResource*>(m_Energy.Get()), static_cast<BasicResource*>(m_Air.Get()),
                            static_cast<BasicResource*>(m_Food.Get()), static_cast<BasicResource*>(m_Fuel.Get()),
                            static_cast<BasicResource*>(m_Drones.Get()), static_cast<BasicResource*>(m_Health.Get()),
@@ -897,6 +916,7 @@ void Expedition::RescueFirstFlight() {
 }
 
 void Expedition::AfterEventDialog() {
+  if (m_ended) return;
   GamePlayer* gp = m_GamePlayer.Get();
   if (m_Health && m_Health->CurrentValue() < m_Health->MaxValue())
     EventHub::SendSimpleEvent(SimpleEvents::Tutorial_Parameter_Changed);
@@ -937,7 +957,7 @@ void Expedition::AfterEventDialog() {
     fail.ConfirmButtonTextId = TextIds::c_RESUME;
     fail.CloseOnConfirm = true;
     fail.SetConfirmHandler([this] {
-      if (GamePlayer* p = m_GamePlayer.Get()) p->CompleteExpedition(Sector::ResultType::Failed, this);
+      Finish(Sector::ResultType::Failed);
     });
     fail.Open();
     PlaySound(m_SoundDeath);

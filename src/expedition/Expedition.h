@@ -104,6 +104,9 @@ class Expedition : public ResourceHost {
   void Cheats_Pumpitup();
 
   // ---- used by the resources ----
+  // True once the flight has a result (passed, skipped or lost): turns, leaving,
+  // repairs and cheats do nothing after it.
+  bool Ended() const override { return m_ended; }
   int CurrentEnergy() const override;
   void ChangeEnergy(int delta) override;
   void ChangeDrones(int delta) override;
@@ -161,8 +164,11 @@ class Expedition : public ResourceHost {
   void DriftShip();
   void PlaySound(const engine::AudioClipRef& clip) const;
 
+  void Finish(Sector::ResultType result);
+
   bool m_totalAlarmOn = false;
   bool m_started = false;
+  bool m_ended = false;
   // Ship drift: a rotation and a movement, each running from its start to its target.
   struct Drift {
     float from = 0, to = 0;

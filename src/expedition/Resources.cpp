@@ -99,7 +99,7 @@ void SecondaryResource::SetPenaltyCoeff(const float* values, size_t count) {
 
 void SecondaryResource::Repair() {
   ResourceHost* host = Host();
-  if (!host) return;
+  if (!host || host->Ended()) return;
   if (host->CurrentEnergy() <= 0) {
     EventHub::SendSimpleEvent(SimpleEvents::NotEnoughEnergy);
     return;
@@ -138,7 +138,7 @@ void GameParameter::SetSpeedPenalty(const float* values, size_t count) {
 
 void GameParameter::Repair() {
   ResourceHost* host = Host();
-  if (!host) return;
+  if (!host || host->Ended()) return;
   int energy = host->CurrentEnergy();
   int drones = host->DronesAvailable();
   if (energy < m_EnergyForRepairing) EventHub::SendSimpleEvent(SimpleEvents::NotEnoughEnergy);

@@ -23,6 +23,8 @@ class ResourceHost : public engine::Component {
   virtual void OnParameterValueChanged() = 0;
   // Turns made so far in the sector.
   virtual int Step() const = 0;
+  // The flight is over: repairs change nothing any more.
+  virtual bool Ended() const { return false; }
 };
 
 class BasicResource : public engine::Component {

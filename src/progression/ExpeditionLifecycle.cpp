@@ -370,6 +370,13 @@ void GamePlayer::CompleteExpeditionDialogs() {
     }
   }
   m_sceneToReturn = "LaunchExpedition";
+  // A build without the galaxy map must not leave the player in the cabin of a flight
+  // that has ended: the main menu instead.
+  if (!engine::SceneManager::Exists("GlobalMap")) {
+    engine::Log::Warning("GamePlayer: no \"GlobalMap\" scene in this build; opening the main menu");
+    engine::SceneManager::Load(m_sceneToReturn);
+    return;
+  }
   engine::SceneManager::Load("GlobalMap");
 }
 

@@ -143,6 +143,50 @@ TEST_F(LifecycleTest, FirstFlightCompleteAndSkipped) {
   EXPECT_NE(Client("first_flight_skipped"), nullptr);
 }
 
+TEST_F(LifecycleTest, AFlightEndsOnce) {
+  // While the cabin is still on screen after the result (or the leave control is pressed
+  // twice), nothing may pay out the sector again or go on flying.
+  Expedition* e = Begin();
+  Progress(10, 10.0f);
+  e->LeaveSector();
+  ASSERT_TRUE(Complete().IsOpen());
+  ASSERT_TRUE(e->Ended());
+  Complete().Close();
+  const int done = gamePlayer->m_ExpeditionsDone;
+  const long long credits = gamePlayer->PlayerCredits(), exp = gamePlayer->PlayerExp();
+  const int step = e->Step(), energy = e->CurrentEnergy();
+  e->m_Health->SetCurrentValue(50);
+
+  e->LeaveSector();
+  e->Cheats_Win();
+  e->makeStep();
+  e->m_Health->Repair();
+  e->m_Air->SetCurrentValue(10);
+  e->m_Air->Repair();
+  e->AfterEventDialog();
+
+  EXPECT_FALSE(Complete().IsOpen());
+  EXPECT_FALSE(ExpeditionDialogs::Event().IsOpen());
+  EXPECT_FALSE(ExpeditionDialogs::Confirm().IsOpen());
+  EXPECT_EQ(gamePlayer->m_ExpeditionsDone, done);
+  EXPECT_EQ(gamePlayer->PlayerCredits(), credits);
+  EXPECT_EQ(gamePlayer->PlayerExp(), exp);
+  EXPECT_EQ(e->Step(), step);
+  EXPECT_EQ(e->CurrentEnergy(), energy);
+  EXPECT_EQ(e->m_Health->CurrentValue(), 50);
+  EXPECT_EQ(e->m_Air->CurrentValue(), 10);
+}
+
+TEST_F(LifecycleTest, WithoutAGalaxyMapTheEndedFlightReturnsToTheMainMenu) {
+  Expedition* e = Begin();
+  engine::SceneManager::UnregisterBuilder("GlobalMap");
+  Progress(10, 10.0f);
+  e->LeaveSector();
+  Complete().OnConfirmButtonClicked();
+  engine::Engine::RunFrames(2);
+  EXPECT_EQ(engine::SceneManager::ActiveName(), "LaunchExpedition");
+}
+
 TEST_F(LifecycleTest, LevelThresholds) {
   struct Case {
     int startLevel;

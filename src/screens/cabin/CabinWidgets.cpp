@@ -365,6 +365,8 @@ void PowerUpButton::Setup(int count) {
 }
 
 void PowerUpButton::ApplyPowerUp() {
+  // After the flight's result a power-up would be spent for nothing.
+  if (Expedition* e = Expedition::Running(); e && e->Ended()) return;
   Inventory* inv = Inventory::Instance();
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
   InventoryItemBase* item = inv ? inv->GetItem(m_InventoryItemId) : nullptr;
