@@ -14,42 +14,20 @@
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/PrefsStore.h"
-#include "engine/render/Screen.h"
-#include "engine/render/SdlDrawer.h"
-#include "engine/scenefile/SceneFile.h"
-#include "engine/scene2d/Animation.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/UiRuntime.h"
+#include "engine/render/SoftwareTarget.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "progression/GamePlayer.h"
-#include "screens/ScreenRegistration.h"
 
 namespace {
 
 constexpr int kW = 1920, kH = 1080;
 
-struct Target {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~Target() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-};
-
 // Menu, "start", and the cabin of the first expedition; false when a step fails.
 // Done once per process: the managers live for the whole run, as in the game.
 bool OpenCabinOnce() {
   engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
-  engine::Screen::SetSize(kW, kH);
   engine::PrefsStore::Open(":memory:");
-  starhive::RegisterGameTypes();
-  RegisterScreenTypes();
-  engine::Engine::Reset();
-  engine::InstallSceneFileReaders();
-  engine::InstallTweens();
-  engine::InstallAnimation();
-  engine::InstallUiRuntime();
+  starhive::InstallOffscreenGame(kW, kH);
   if (!engine::SceneManager::LoadNow("LaunchExpedition")) return false;
   engine::Engine::RunFrames(2);
   GamePlayer* gp = GamePlayer::Instance();
@@ -87,16 +65,14 @@ void Measure(benchmark::State& state, bool withDialog) {
       return;
     }
   }
-  Target t;
-  engine::SdlDrawer drawer(t.renderer, [&t] { return t.surface; });
-  drawer.DrawScenes();  // rasterize pictures and texts once, as the first frame on screen does
+  engine::SoftwareTarget t(kW, kH);
+  t.DrawScenes();  // rasterize pictures and texts once, as the first frame on screen does
   for (auto _ : state) {
     engine::Engine::Step(engine::Time::kFixedStep);
-    drawer.DrawScenes();
-    SDL_RenderFlush(t.renderer);
-    benchmark::DoNotOptimize(t.surface->pixels);
+    t.DrawScenes();
+    benchmark::DoNotOptimize(t.surface()->pixels);
   }
-  state.counters["rasterized"] = drawer.stats().rasterizedImages;
+  state.counters["rasterized"] = t.drawer().stats().rasterizedImages;
 }
 
 void CabinIdle(benchmark::State& state) { Measure(state, false); }

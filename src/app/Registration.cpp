@@ -10,13 +10,16 @@
 #include "audio/AudioManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/Backend.h"
+#include "engine/core/Engine.h"
 #include "engine/core/TypeFields.h"
 #include "engine/data/Json.h"
 #include "engine/data/PrefsStore.h"
 #include "engine/scene2d/Animation.h"
 #include "engine/scene2d/ObjectPool.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiRuntime.h"
 #include "engine/ui/Signal.h"
 #include "engine/ui/UiTypes.h"
 #include "foundation/EventHub.h"
@@ -68,11 +71,13 @@ void RegisterGameTypes() {
   ScriptRunner::RegisterCommand("expect-pref", expectPref);
 }
 
-void InstallGame(engine::IBackend& backend, const std::string& screenshotDir) {
+namespace {
+
+// What every run needs besides its backend.
+void InstallGameSystems() {
   engine::InstallSceneFileReaders();
   engine::InstallTweens();
   engine::InstallAnimation();
-  SetUiScriptBackend(&backend, screenshotDir);
   // Buttons set up in scene files may send hub messages.
   engine::SetUiMessageSender([](int id) { EventHub::SendSimpleEvent(static_cast<SimpleEvents>(id)); });
   expedition_services::SetSfxPlayer([](const engine::AudioClipRef& clip) { AudioManager::PlaySfx(clip); });
@@ -81,6 +86,21 @@ void InstallGame(engine::IBackend& backend, const std::string& screenshotDir) {
     auto j = engine::ParseJson(engine::PrefsStore::Current().ToJsonObject(), &err);
     return j ? *j : nlohmann::ordered_json::object();
   });
+}
+
+}  // namespace
+
+void InstallGame(engine::IBackend& backend, const std::string& screenshotDir) {
+  InstallGameSystems();
+  SetUiScriptBackend(&backend, screenshotDir);
+}
+
+void InstallOffscreenGame(int width, int height) {
+  engine::Screen::SetSize(width, height);
+  RegisterGameTypes();
+  engine::Engine::Reset();
+  InstallGameSystems();
+  engine::InstallUiRuntime();
 }
 
 std::optional<int> RunSubcommand(const std::vector<std::string>& args, const GameOptions& options) {

@@ -27,21 +27,15 @@
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/PrefsStore.h"
-#include "engine/render/Screen.h"
-#include "engine/render/SdlDrawer.h"
-#include "engine/scene2d/Animation.h"
-#include "engine/scenefile/SceneFile.h"
-#include "engine/tween/Tween.h"
+#include "engine/render/SoftwareTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiRuntime.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "foundation/EventHub.h"
 #include "progression/GamePlayer.h"
-#include "screens/ScreenRegistration.h"
 #include "text/LocalizationManager.h"
 
 namespace {
@@ -136,19 +130,13 @@ void Shot(const std::string& state, const std::string& dialog = {}) {
     if (!open) Problem(state, dialog + " is not open");
   }
   CheckTexts(state);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  {
-    engine::SdlDrawer drawer(renderer, [surface] { return surface; });
-    drawer.DrawScenes();
-    SDL_RenderFlush(renderer);
-  }
+  engine::SoftwareTarget target(W, H);
+  target.DrawScenes();
   char name[64];
   std::snprintf(name, sizeof name, "%02d_%s.png", ++shotNumber, state.c_str());
   const std::string path = outDir + "/" + name;
-  if (IMG_SavePNG(surface, path.c_str()) != 0) Problem(state, "cannot write " + path + ": " + SDL_GetError());
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  if (!target.ok() || IMG_SavePNG(target.surface(), path.c_str()) != 0)
+    Problem(state, "cannot write " + path + ": " + SDL_GetError());
 }
 
 [[noreturn]] void Unreachable(const std::string& why) {
@@ -178,18 +166,11 @@ int main(int argc, char** argv) {
   SDL_Init(0);
 
   engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
-  engine::Screen::SetSize(W, H);
   engine::PrefsStore::Open(":memory:");
   engine::Random::Seed(1);
   engine::Prefs::SetString("currentLangugeId", lang);
   engine::Prefs::SetInt("SettingCheats", 1);
-  starhive::RegisterGameTypes();
-  RegisterScreenTypes();
-  engine::Engine::Reset();
-  engine::InstallSceneFileReaders();
-  engine::InstallTweens();
-  engine::InstallAnimation();
-  engine::InstallUiRuntime();
+  starhive::InstallOffscreenGame(W, H);
 
   if (!engine::SceneManager::LoadNow("LaunchExpedition")) Unreachable("the main menu did not load");
   Frames(2);

@@ -17,26 +17,13 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageAssets.h"
 #include "engine/render/SdlDrawer.h"
+#include "engine/render/SoftwareTarget.h"
 
 namespace {
 
 using engine::DrawCmd;
 
 constexpr int kW = 320, kH = 200;
-
-struct Target {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~Target() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  Uint32 At(int x, int y) const {
-    Uint32 v = 0;
-    std::memcpy(&v, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-    return v;
-  }
-};
 
 // Largest per-channel difference between two surfaces of the same size, and where.
 struct Diff {
@@ -141,11 +128,11 @@ TEST_F(DrawShortcuts, SplitPicturesMatchWholeBlits) {
   engine::DrawList list{ClearAll({0, 0, 0, 1}), Picture("art/back.svg", kW / 2.0f, kH / 2.0f, kW, kH)};
   list.insert(list.end(), pictures.begin(), pictures.end());
 
-  Target drawn;
-  engine::SdlDrawer drawer(drawn.renderer, [&] { return drawn.surface; });
+  engine::SoftwareTarget drawn(kW, kH);
+  engine::SdlDrawer& drawer = drawn.drawer();
   drawer.Draw(list);  // rasterizes and caches
   drawer.Draw(list);  // the cached frame, background clear left out
-  SDL_RenderFlush(drawn.renderer);
+  drawn.Flush();
   EXPECT_GE(drawer.stats().splitCopies, 2 * static_cast<int>(pictures.size()))
       << "both kinds of picture were drawn split";
 
@@ -153,7 +140,7 @@ TEST_F(DrawShortcuts, SplitPicturesMatchWholeBlits) {
   SDL_FillRect(ref, nullptr, SDL_MapRGBA(ref->format, 0, 0, 0, 255));
   BlitWhole(ref, "art/back.svg", list[1]);
   for (const DrawCmd& c : pictures) BlitWhole(ref, c.sprite, c);
-  Diff d = Compare(drawn.surface, ref);
+  Diff d = Compare(drawn.surface(), ref);
   SDL_FreeSurface(ref);
   EXPECT_EQ(d.max, 0) << "first difference at " << d.x << "," << d.y;
 }
@@ -178,32 +165,32 @@ TEST_F(DrawShortcuts, TranslucentRectanglesBlendLikeSdl) {
     list.push_back(cmd);
   }
 
-  Target direct, viaSdl;
-  engine::SdlDrawer fast(direct.renderer, [&] { return direct.surface; });
-  engine::SdlDrawer plain(viaSdl.renderer);
+  engine::SoftwareTarget direct(kW, kH), viaSdl(kW, kH);
+  engine::SdlDrawer& fast = direct.drawer();
+  engine::SdlDrawer plain(viaSdl.renderer());  // knows no surface: SDL blends
   fast.Draw(list);
   plain.Draw(list);
-  SDL_RenderFlush(direct.renderer);
-  SDL_RenderFlush(viaSdl.renderer);
+  direct.Flush();
+  viaSdl.Flush();
   EXPECT_EQ(fast.stats().directFills, static_cast<int>(cases.size()));
   EXPECT_EQ(plain.stats().directFills, 0);
-  Diff d = Compare(direct.surface, viaSdl.surface);
+  Diff d = Compare(direct.surface(), viaSdl.surface());
   EXPECT_LE(d.max, 2) << "largest difference at " << d.x << "," << d.y;
   // The target stays opaque, and the clip held: the green rectangle shows inside it only.
-  EXPECT_EQ(direct.At(10, 190) >> 24, 0xFFu);
-  auto green = [&](int x, int y) { return static_cast<int>((direct.At(x, y) >> 8) & 0xFF); };
+  EXPECT_EQ(direct.PixelAt(10, 190) >> 24, 0xFFu);
+  auto green = [&](int x, int y) { return static_cast<int>((direct.PixelAt(x, y) >> 8) & 0xFF); };
   EXPECT_GT(green(160, 120), green(145, 120) + 20);
 }
 
 TEST_F(DrawShortcuts, AWrongTargetFallsBackToSdl) {
   // A target of another size than the renderer's output is not drawn into.
   SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-  Target t;
-  engine::SdlDrawer drawer(t.renderer, [&] { return other; });
+  engine::SoftwareTarget t(kW, kH);
+  engine::SdlDrawer drawer(t.renderer(), [&] { return other; });
   drawer.Draw({ClearAll({1, 1, 1, 1}), Solid({0, 0, 0, 0.5f}, 160, 100, 100, 100)});
-  SDL_RenderFlush(t.renderer);
+  t.Flush();
   EXPECT_EQ(drawer.stats().directFills, 0);
-  Uint32 centre = t.At(160, 100);
+  Uint32 centre = t.PixelAt(160, 100);
   EXPECT_NEAR(static_cast<int>(centre & 0xFF), 127, 2) << "drawn by SDL instead";
   SDL_FreeSurface(other);
 }

@@ -7,7 +7,7 @@
 #include "engine/backend/sdl/SdlCommon.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlDrawer.h"
+#include "engine/render/SoftwareTarget.h"
 #include "engine/ui/UiRuntime.h"
 
 namespace engine {
@@ -31,21 +31,17 @@ class HeadlessBackend final : public IBackend {
 
   bool Screenshot(const std::string& path) override {
     int w = Screen::width(), h = Screen::height();
-    if (!surface_ || surface_->w != w || surface_->h != h) {
-      FreeTarget();
-      surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-      renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-      if (!renderer_) {
+    if (!target_ || target_->width() != w || target_->height() != h) {
+      target_ = std::make_unique<SoftwareTarget>(w, h);
+      if (!target_->ok()) {
         Log::Error("Screenshot " + Log::Neutralize(path) + ": cannot create the software renderer: " + SDL_GetError());
-        FreeTarget();
+        target_.reset();
         return false;
       }
-      drawer_ = std::make_unique<SdlDrawer>(renderer_, [s = surface_] { return s; });
     }
-    drawer_->DrawScenes();
-    SDL_RenderFlush(renderer_);
+    target_->DrawScenes();
     std::string error;
-    if (!SaveSurfacePng(surface_, path, &error)) {
+    if (!SaveSurfacePng(target_->surface(), path, &error)) {
       Log::Error("Screenshot " + Log::Neutralize(path) + ": " + error);
       return false;
     }
@@ -62,17 +58,9 @@ class HeadlessBackend final : public IBackend {
   }
 
  private:
-  void FreeTarget() {
-    drawer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = nullptr;
-  }
+  void FreeTarget() { target_.reset(); }
 
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlDrawer> drawer_;
+  std::unique_ptr<SoftwareTarget> target_;
 };
 
 BackendFactory& WindowFactory() {
