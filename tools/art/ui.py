@@ -291,6 +291,19 @@ def cabin_window():
     return s
 
 
+def cabin_wall():
+    """The hull around the cabin on screens taller than 16:9: stretched over the whole
+    screen behind cabin_bg, so it is made of what survives a vertical stretch: the
+    gradient and the vertical ribs."""
+    W, H = 1920, 1080
+    s = Svg(W, H)
+    s.rect(0, 0, W, H, fill=s.linear(0, 0, 0, H, [(0, "#10163c"), (0.5, "#0c1134"), (1, "#070a22")]))
+    for x in (20, 450, 1470, 1900):
+        s.rect(x - 10, 0, 20, H, fill=s.linear(x - 10, 0, x + 10, 0, [(0, "#242c5c"), (0.5, "#39437a"), (1, "#1a2048")]))
+        s.rect(x - 10, 0, 20, H, fill="none", stroke=INK, stroke_width=3)
+    return s
+
+
 def cabin_bg():
     W, H = 1920, 1080
     s = Svg(W, H)
@@ -438,6 +451,7 @@ def title():
 
 def build(add):
     add("ui/cabin_bg.svg", cabin_bg(), "cabin interior behind everything: window recess and the widget zones (see below)")
+    add("ui/cabin_wall.svg", cabin_wall(), "hull behind the cabin, stretched over screens taller than 16:9 (ribs stay vertical)")
     add("ui/cabin_window.svg", cabin_window(), "window frame over the expedition view; transparent 16:9 opening (52, 48, 896, 504)")
     add("ui/panel.svg", panel(400, 300, 28, 26), "dark glass panel with amber corner ticks; slice 40 on every side")
     add("ui/panel_small.svg", panel(200, 120, 18, 14), "small glass panel (counts, tips); slice 28 on every side")

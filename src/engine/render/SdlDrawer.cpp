@@ -353,18 +353,24 @@ struct SdlDrawer::Impl {
     SDL_RenderFillRectF(r, &d);
   }
 
-  // True when `next` is an opaque picture, already cached, drawn untinted and unrotated over
-  // all of the clear's rectangle: the clear would be painted over at once.
-  bool HidesClear(const DrawCmd& next, const DrawCmd& clear) {
+  // True when `next` is an opaque picture, already cached, drawn untinted by alpha, unrotated
+  // and unclipped over all of `c`'s rectangle (a clear or an unrotated image): `c` would be
+  // painted over at once. A full-screen background over the camera's clear, or over a wall
+  // that only shows on other screen shapes, then costs nothing.
+  bool CoveredByNext(const DrawCmd& c, const DrawCmd& next) {
+    if (c.kind == DrawCmd::Kind::Text || c.angle != 0) return false;
     if (next.kind != DrawCmd::Kind::Image || next.sprite.empty() || next.color.A8() != 255 || next.angle != 0 ||
-        (next.imageType == ImageType::Filled && next.fillAmount < 1) || next.clipped || clear.clipped)
+        (next.imageType == ImageType::Filled && next.fillAmount < 1) || next.clipped)
       return false;
     int w = ClampPx(next.size.x), h = ClampPx(next.size.y);
     auto it = images.find(ImageKey(next, w, h));
     if (it == images.end() || !it->second.opaque) return false;
-    SDL_FRect img = DstRect(next, static_cast<float>(w), static_cast<float>(h));
-    SDL_FRect cl = DstRect(clear, clear.size.x, clear.size.y);
-    return img.x <= cl.x && img.y <= cl.y && img.x + img.w >= cl.x + cl.w && img.y + img.h >= cl.y + cl.h;
+    SDL_FRect cover = DstRect(next, static_cast<float>(w), static_cast<float>(h));
+    SDL_FRect under = c.kind == DrawCmd::Kind::Image ? DstRect(c, static_cast<float>(ClampPx(c.size.x)),
+                                                               static_cast<float>(ClampPx(c.size.y)))
+                                                     : DstRect(c, c.size.x, c.size.y);
+    return cover.x <= under.x && cover.y <= under.y && cover.x + cover.w >= under.x + under.w &&
+           cover.y + cover.h >= under.y + under.h;
   }
 
   // Maps unit coordinates (0..1, y up) of the command's rectangle to renderer pixels.
@@ -609,9 +615,13 @@ void SdlDrawer::Draw(const DrawList& list) {
   d.clipOn = false;
   for (size_t i = 0; i < list.size(); ++i) {
     const DrawCmd& c = list[i];
+    if (i + 1 < list.size() && d.CoveredByNext(c, list[i + 1])) {
+      ++d.stats.coveredSkipped;
+      continue;
+    }
     switch (c.kind) {
       case DrawCmd::Kind::Clear:
-        if (i + 1 == list.size() || !d.HidesClear(list[i + 1], c)) d.DrawClear(c);
+        d.DrawClear(c);
         break;
       case DrawCmd::Kind::Image:
         d.DrawImage(c);

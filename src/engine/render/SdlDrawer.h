@@ -11,7 +11,8 @@
 // about 10 ms at 1920x1080), so two shortcuts: each cached picture knows its
 // largest fully opaque or fully transparent inner rectangle, drawn as a plain
 // copy or skipped; and when the drawer knows the surface the software renderer
-// draws into, translucent solid rectangles are blended into it directly.
+// draws into, translucent solid rectangles are blended into it directly. A clear
+// or picture that the next opaque picture covers entirely is left out.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@ class SdlDrawer {
     size_t cacheBytes = 0;
     int directFills = 0;   // translucent rectangles blended into the target surface
     int splitCopies = 0;   // pictures drawn as inner rectangle plus border strips
+    int coveredSkipped = 0;  // clears and pictures left out: the next picture covers them
   };
   Stats stats() const;
   void ClearCaches();

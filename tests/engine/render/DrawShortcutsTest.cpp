@@ -182,6 +182,36 @@ TEST_F(DrawShortcuts, TranslucentRectanglesBlendLikeSdl) {
   EXPECT_GT(green(160, 120), green(145, 120) + 20);
 }
 
+TEST_F(DrawShortcuts, WhatTheNextOpaquePictureCoversIsLeftOut) {
+  const DrawCmd back = Picture("art/back.svg", kW / 2.0f, kH / 2.0f, kW, kH);
+  // The panel lies wholly under the background that follows it; the clear does not (the panel comes between).
+  engine::DrawList list{ClearAll({1, 0, 0, 1}), Picture("art/panel.svg", 80, 60, 120, 80), back};
+  engine::SoftwareTarget t(kW, kH), alone(kW, kH);
+  t.drawer().Draw(list);  // the background is not cached yet: everything is drawn
+  EXPECT_EQ(t.drawer().stats().coveredSkipped, 0);
+  t.drawer().Draw(list);
+  t.Flush();
+  EXPECT_EQ(t.drawer().stats().coveredSkipped, 1) << "the panel, and not the clear";
+  alone.drawer().Draw({back});
+  alone.Flush();
+  Diff d = Compare(t.surface(), alone.surface());
+  EXPECT_EQ(d.max, 0) << "at " << d.x << "," << d.y;
+
+  // A faded or clipped cover lets what is under it show: nothing is left out.
+  for (auto change : {+[](DrawCmd& c) { c.color.a = 0.5f; },
+                      +[](DrawCmd& c) {
+                        c.clipped = true;
+                        c.clip = {0, 0, kW / 2.0f, kH};
+                      }}) {
+    engine::DrawList shown = list;
+    change(shown.back());
+    engine::SoftwareTarget again(kW, kH);
+    again.drawer().Draw(shown);
+    again.drawer().Draw(shown);
+    EXPECT_EQ(again.drawer().stats().coveredSkipped, 0);
+  }
+}
+
 TEST_F(DrawShortcuts, AWrongTargetFallsBackToSdl) {
   // A target of another size than the renderer's output is not drawn into.
   SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
