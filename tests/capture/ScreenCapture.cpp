@@ -163,6 +163,9 @@ int main(int argc, char** argv) {
   outDir = argv[4];
   if (W < 320 || H < 240) Unreachable("the screen must be at least 320x240");
   std::filesystem::create_directories(outDir);
+  // Pictures of an earlier run would mix with this one's when the states change.
+  for (const auto& f : std::filesystem::directory_iterator(outDir))
+    if (f.path().extension() == ".png") std::filesystem::remove(f.path());
   SDL_Init(0);
 
   engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);

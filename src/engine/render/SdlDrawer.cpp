@@ -523,7 +523,8 @@ struct SdlDrawer::Impl {
     for (long long v : {static_cast<long long>(c.fontSize), static_cast<long long>(px),
                         std::llround(c.wrapWidth * 10), std::llround(c.lineSpacing * 100),
                         static_cast<long long>(static_cast<int>(c.alignment) % 3), static_cast<long long>(c.maxLines),
-                        static_cast<long long>((c.color.R8() << 16) | (c.color.G8() << 8) | c.color.B8())}) {
+                        static_cast<long long>((c.color.R8() << 16) | (c.color.G8() << 8) | c.color.B8()),
+                        c.wrapWidth > 0 ? std::llround(c.size.x) : 0LL}) {
       key += std::to_string(v);
       key += ',';
     }
@@ -537,6 +538,24 @@ struct SdlDrawer::Impl {
     size_t n = layout.lines.size();
     if (c.maxLines > 0) n = std::min(n, static_cast<size_t>(c.maxLines));
     if (n == 0) return nullptr;
+    // Lines break at the layout size, but hinting makes small pixel sizes relatively wider:
+    // a wrapped text steps down a pixel at a time until its widest line fits its box.
+    if (c.wrapWidth > 0) {
+      const int limit = static_cast<int>(std::ceil(c.size.x)) + 1;
+      for (int tries = 0; tries < 8 && px > 6; ++tries) {
+        int widest = 0;
+        for (size_t i = 0; i < n; ++i) {
+          int lw = 0, lh = 0;
+          if (!layout.lines[i].empty() && TTF_SizeUTF8(font, layout.lines[i].c_str(), &lw, &lh) == 0)
+            widest = std::max(widest, lw);
+        }
+        if (widest <= limit) break;
+        TTF_Font* smaller = Fonts::Get(c.font, c.bold, px - 1);
+        if (!smaller) break;
+        font = smaller;
+        --px;
+      }
+    }
     int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * (c.lineSpacing > 0 ? c.lineSpacing : 1.0f))));
     std::vector<SDL_Surface*> lines(n, nullptr);
     int bw = 1;

@@ -4,8 +4,9 @@
 // by (path, size, mode), so a frame blits them unscaled; a picture whose size
 // changes every frame (a scale animation) is drawn from the nearest cached size
 // until it settles. Texts are rendered once per (text, font, size, wrap,
-// alignment, colour); their opacity is applied when drawn. Unused entries are
-// dropped after a while.
+// alignment, colour); their opacity is applied when drawn; a wrapped text whose
+// hinted glyphs come out wider than its box is drawn a pixel size smaller until
+// it fits. Unused entries are dropped after a while.
 //
 // The software renderer blends slowly (a translucent full-screen rectangle costs
 // about 10 ms at 1920x1080), so two shortcuts: each cached picture knows its

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "support/TempAssets.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/ImageAssets.h"
 #include "engine/render/SdlDrawer.h"
 #include "engine/render/SoftwareTarget.h"
@@ -210,6 +212,36 @@ TEST_F(DrawShortcuts, WhatTheNextOpaquePictureCoversIsLeftOut) {
     again.drawer().Draw(shown);
     EXPECT_EQ(again.drawer().stats().coveredSkipped, 0);
   }
+}
+
+TEST_F(DrawShortcuts, AWrappedTextStaysInsideItsBoxWhenHintingWidensIt) {
+  // Lines break at the layout size (40 units in 920); drawn at 2/3 scale the hinted glyphs
+  // of the longest line come out wider than the 613 pixels of the box.
+  engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
+  DrawCmd text;
+  text.kind = DrawCmd::Kind::Text;
+  text.text = "Dark sector. The scanners see nothing ahead. You will learn how long it is only when you are through.";
+  text.font = engine::kDefaultFont;
+  text.fontSize = 40;
+  text.pixelScale = 2.0f / 3.0f;
+  text.wrapWidth = 920;
+  text.size = {920 * 2.0f / 3.0f, 160};
+  text.center = {360, 100};
+  text.color = {1, 1, 1, 1};
+  text.alignment = engine::TextAnchor::UpperLeft;
+  engine::SoftwareTarget t(720, 200);
+  t.drawer().Draw({ClearAll({0, 0, 0, 1}), text});
+  t.Flush();
+  const int right = static_cast<int>(std::ceil(text.center.x + text.size.x / 2));
+  int lit = 0, litOutside = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 720; ++x)
+      if ((t.PixelAt(x, y) & 0xFF) > 64) {
+        ++lit;
+        if (x > right + 1) ++litOutside;
+      }
+  EXPECT_GT(lit, 1000) << "the text was drawn";
+  EXPECT_EQ(litOutside, 0) << "letters right of the box's edge at x=" << right;
 }
 
 TEST_F(DrawShortcuts, AWrongTargetFallsBackToSdl) {
