@@ -26,11 +26,12 @@ Sliced pictures: the border numbers are in picture units (the SVG's own
 size), for the Image component's sliced mode (`m_border`). Pictures listed
 without slices are meant to be drawn whole, at their own aspect.
 
-Preview: `tools/art/preview/main.cpp` (contact sheets at chosen sizes) and
-`tools/art/compose/main.cpp` (a screen mock-up from a list of placed
-pictures, sliced, filled, tinted and faded as the game draws them, at any
-scale such as 1280 x 720 or 2560 x 1440); build commands are at the top of
-each file. `tests/tools/ArtTest.cpp` checks that every picture listed here
+Preview: `build/artpreview` (contact sheets at chosen sizes) and
+`build/artcompose` (a screen mock-up from a list of placed pictures, sliced,
+filled, tinted and faded as the game draws them, at any scale such as
+1280 x 720 or 2560 x 1440), both built with the project and drawing with the
+game's own image code; their options are at the top of tools/art/preview and
+tools/art/compose. `tests/tools/ArtTest.cpp` checks that every picture listed here
 exists, has its size and viewBox, avoids what the rasterizer cannot draw and
 rasterizes to a visible picture.
 """

@@ -1,9 +1,8 @@
-// Mock-up of a screen from the art set: every picture is rasterized at the
-// size it is drawn (sliced pictures keep their corners), then blitted unscaled.
+// Mock-up of a screen from the art set: every picture is rasterized by the
+// game's own image code at the size it is drawn (sliced pictures keep their
+// corners), then blitted unscaled. Built with the project:
 //
-//   g++ -std=c++20 -O2 tools/art/compose/main.cpp -o /tmp/artcompose \
-//       $(pkg-config --cflags --libs sdl2 SDL2_image)
-//   /tmp/artcompose layout.txt out.png [scale]
+//   build/artcompose layout.txt out.png [scale]
 //
 // layout.txt, one item a line ('#' starts a comment):
 //   canvas W H [rrggbb]
@@ -16,75 +15,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
+#include "engine/data/AssetDatabase.h"
+#include "engine/render/ImageAssets.h"
+
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
-
-bool NativeSize(const std::string& text, float& w, float& h) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex("<svg[^>]*>"))) return false;
-  std::string tag = m.str();
-  std::smatch a;
-  if (!std::regex_search(tag, a, std::regex("\\swidth=\"([0-9.]+)"))) return false;
-  w = std::stof(a[1].str());
-  if (!std::regex_search(tag, a, std::regex("\\sheight=\"([0-9.]+)"))) return false;
-  h = std::stof(a[1].str());
-  return true;
-}
-
-SDL_Surface* Raster(const std::string& text, int w, int h) {
-  std::string t = text;
-  std::smatch m;
-  if (!std::regex_search(t, m, std::regex("<svg[^>]*>"))) return nullptr;
-  std::string tag = std::regex_replace(m.str(), std::regex("\\s(width|height|preserveAspectRatio)=\"[^\"]*\""), "");
-  tag.insert(4, " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"");
-  t.replace(m.position(), m.length(), tag);
-  SDL_RWops* rw = SDL_RWFromConstMem(t.data(), static_cast<int>(t.size()));
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  if (!s) return nullptr;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
-  return c;
-}
-
-SDL_Surface* Sliced(const std::string& text, int w, int h, float l, float t, float r, float b, float scale) {
-  float nw, nh;
-  if (!NativeSize(text, nw, nh)) return nullptr;
-  int sw = std::max(1, (int)std::lround(nw * scale)), sh = std::max(1, (int)std::lround(nh * scale));
-  SDL_Surface* src = Raster(text, sw, sh);
-  if (!src) return nullptr;
-  auto px = [&](float v) { return std::max(0, (int)std::lround(v * scale)); };
-  int sl = std::min(px(l), src->w), sr = std::min(px(r), src->w - sl);
-  int st = std::min(px(t), src->h), sb = std::min(px(b), src->h - st);
-  float fx = (sl + sr) > w ? (float)w / (sl + sr) : 1.0f;
-  float fy = (st + sb) > h ? (float)h / (st + sb) : 1.0f;
-  int dl = (int)(sl * fx), dr = (int)(sr * fx), dt = (int)(st * fy), db = (int)(sb * fy);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_FillRect(dst, nullptr, 0);
-  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-  int sx[4] = {0, sl, src->w - sr, src->w}, sy[4] = {0, st, src->h - sb, src->h};
-  int dx[4] = {0, dl, w - dr, w}, dy[4] = {0, dt, h - db, h};
-  for (int rr = 0; rr < 3; ++rr)
-    for (int c = 0; c < 3; ++c) {
-      SDL_Rect s{sx[c], sy[rr], sx[c + 1] - sx[c], sy[rr + 1] - sy[rr]};
-      SDL_Rect d{dx[c], dy[rr], dx[c + 1] - dx[c], dy[rr + 1] - dy[rr]};
-      if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-      if (s.w == d.w && s.h == d.h) SDL_BlitSurface(src, &s, dst, &d);
-      else SDL_SoftStretchLinear(src, &s, dst, &d);
-    }
-  SDL_FreeSurface(src);
-  return dst;
+// The game's image code reads from an asset folder: the file's own folder, by name.
+SDL_Surface* Picture(const std::string& path, int w, int h, bool sliced, float l, float t, float r, float b,
+                     float scale) {
+  const std::filesystem::path file(path);
+  engine::AssetDatabase::SetRoot(file.parent_path().empty() ? "." : file.parent_path().string());
+  const std::string name = file.filename().string();
+  return sliced ? engine::ImageAssets::RasterizeSliced(name, w, h, l, b, r, t, scale)
+                : engine::ImageAssets::Rasterize(name, w, h, false);
 }
 
 }  // namespace
@@ -130,8 +78,7 @@ int main(int argc, char** argv) {
     }
     int X = (int)std::lround(x * k), Y = (int)std::lround(y * k);
     int W = std::max(1, (int)std::lround(w * k)), H = std::max(1, (int)std::lround(h * k));
-    std::string text = ReadFile(path);
-    SDL_Surface* s = sliced ? Sliced(text, W, H, sl, st, sr, sb, k) : Raster(text, W, H);
+    SDL_Surface* s = Picture(path, W, H, sliced, sl, st, sr, sb, k);
     if (!s) {
       std::fprintf(stderr, "%s: cannot rasterize\n", path.c_str());
       ++errors;

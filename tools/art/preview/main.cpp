@@ -1,9 +1,7 @@
-// Contact sheet of SVG pictures, rasterized the way the game does it
-// (SDL_image's IMG_LoadSizedSVG_RW at the size drawn), saved as a PNG.
+// Contact sheet of SVG pictures, rasterized by the game's own image code at
+// the size drawn, saved as a PNG. Built with the project:
 //
-//   g++ -std=c++20 -O2 tools/art/preview/main.cpp -o /tmp/artpreview \
-//       $(pkg-config --cflags --libs sdl2 SDL2_image SDL2_ttf)
-//   /tmp/artpreview -o sheet.png -s 64,128 -c 6 [-f font.ttf] [-g] [-b 10131f]
+//   build/artpreview -o sheet.png -s 64,128 -c 6 [-f font.ttf] [-g] [-b 10131f]
 //                   [-r WxH] [-9 L,T,R,B] file.svg...
 //
 // -s  box sizes: every file is drawn once per size, fitted into a square box
@@ -19,11 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <regex>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/data/AssetDatabase.h"
+#include "engine/render/ImageAssets.h"
 
 namespace {
 
@@ -40,66 +40,11 @@ struct Options {
   std::vector<std::string> files;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
-
-// The picture's own size from the width/height attributes of <svg>.
-bool NativeSize(const std::string& text, float& w, float& h) {
-  std::smatch m;
-  std::regex svgTag("<svg[^>]*>");
-  if (!std::regex_search(text, m, svgTag)) return false;
-  std::string tag = m.str();
-  std::smatch a;
-  if (!std::regex_search(tag, a, std::regex("\\swidth=\"([0-9.]+)")) ) return false;
-  w = std::strtof(a[1].str().c_str(), nullptr);
-  if (!std::regex_search(tag, a, std::regex("\\sheight=\"([0-9.]+)"))) return false;
-  h = std::strtof(a[1].str().c_str(), nullptr);
-  return w > 0 && h > 0;
-}
-
-// Rasterizes at exactly w x h, replacing the root size like the game's loader.
-SDL_Surface* Raster(const std::string& text, int w, int h) {
-  std::string t = text;
-  std::smatch m;
-  if (!std::regex_search(t, m, std::regex("<svg[^>]*>"))) return nullptr;
-  std::string tag = m.str();
-  std::string fixed = std::regex_replace(tag, std::regex("\\s(width|height|preserveAspectRatio)=\"[^\"]*\""), "");
-  fixed.insert(4, " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-                      "\" preserveAspectRatio=\"none\"");
-  t.replace(m.position(), m.length(), fixed);
-  SDL_RWops* rw = SDL_RWFromConstMem(t.data(), static_cast<int>(t.size()));
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  if (!s) return nullptr;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
-  return c;
-}
-
-SDL_Surface* Sliced(const std::string& text, const Options& o, float nw, float nh) {
-  SDL_Surface* src = Raster(text, static_cast<int>(nw), static_cast<int>(nh));
-  if (!src) return nullptr;
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, o.rw, o.rh, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_FillRect(dst, nullptr, 0);
-  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-  int sx[4] = {0, o.sl, src->w - o.sr, src->w};
-  int sy[4] = {0, o.st, src->h - o.sb, src->h};
-  int dx[4] = {0, o.sl, o.rw - o.sr, o.rw};
-  int dy[4] = {0, o.st, o.rh - o.sb, o.rh};
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      SDL_Rect s{sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r]};
-      SDL_Rect d{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
-      if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-      if (s.w == d.w && s.h == d.h) SDL_BlitSurface(src, &s, dst, &d);
-      else SDL_SoftStretchLinear(src, &s, dst, &d);
-    }
-  SDL_FreeSurface(src);
-  return dst;
+// The game's image code reads from an asset folder: the file's own folder, by name.
+std::string UseFolderOf(const std::string& path) {
+  const std::filesystem::path file(path);
+  engine::AssetDatabase::SetRoot(file.parent_path().empty() ? "." : file.parent_path().string());
+  return file.filename().string();
 }
 
 void Checker(SDL_Surface* sheet, SDL_Rect r) {
@@ -153,9 +98,10 @@ int main(int argc, char** argv) {
   int cellW = 0, cellH = 0;
   int failures = 0;
   for (const auto& f : o.files) {
-    std::string text = ReadFile(f);
-    float nw = 0, nh = 0;
-    if (!NativeSize(text, nw, nh)) {
+    const std::string name = UseFolderOf(f);
+    const engine::Vec2 native = engine::ImageAssets::NativeSize(name);
+    const float nw = native.x, nh = native.y;
+    if (nw <= 0 || nh <= 0) {
       std::fprintf(stderr, "%s: no width/height\n", f.c_str());
       ++failures;
       continue;
@@ -168,7 +114,11 @@ int main(int argc, char** argv) {
         dims.push_back({std::max(1, static_cast<int>(nw * sc + 0.5f)), std::max(1, static_cast<int>(nh * sc + 0.5f))});
       }
     for (auto [w, h] : dims) {
-      SDL_Surface* s = o.sliced ? Sliced(text, o, nw, nh) : Raster(text, w, h);
+      // Sliced: borders in picture units drawn one unit a pixel.
+      SDL_Surface* s = o.sliced ? engine::ImageAssets::RasterizeSliced(name, w, h, static_cast<float>(o.sl),
+                                                                      static_cast<float>(o.sb), static_cast<float>(o.sr),
+                                                                      static_cast<float>(o.st), 1.0f)
+                                : engine::ImageAssets::Rasterize(name, w, h, false);
       if (!s) {
         std::fprintf(stderr, "%s: rasterization failed: %s\n", f.c_str(), IMG_GetError());
         ++failures;
