@@ -34,7 +34,14 @@ class Reader : public FieldContext {
   void ResolveLater(std::string path, std::function<void(GameObject*)> assign) override {
     refs_.push_back({std::move(path), std::move(assign), Where(), currentObject_});
   }
-  void Problem(std::string message) override { Report(pointer_, objectPath_ + ": " + field_ + ": " + message); }
+  void Problem(std::string message) override {
+    if (!resolvingWhere_.empty()) {  // a reference checked once the whole file is read
+      result_.problems.push_back(resolvingWhere_ + ": " + message);
+      Log::Error(result_.problems.back());
+      return;
+    }
+    Report(pointer_, objectPath_ + ": " + field_ + ": " + message);
+  }
   std::string AssetPath(std::string_view path) override {
     auto norm = AssetDatabase::NormalizePath(path);
     if (!norm) {
@@ -84,7 +91,14 @@ class Reader : public FieldContext {
       if (obj && j.contains("name")) obj->SetName(name);
     }
     if (!obj) obj = GameObject::MakeDetached(name);
-    currentObject_ = obj.get();
+    ApplyObject(j, ptr, path, *obj, depth);
+    return obj;
+  }
+
+  // Applies an entry's fields to an object that exists: a new object, a template's
+  // root, or (through "overrides") one of the descendants a template built.
+  void ApplyObject(const Json& j, const std::string& ptr, const std::string& path, GameObject& obj, int depth) {
+    currentObject_ = &obj;
     objectPath_ = path;
 
     auto vec3 = [&](const char* key, Vec3& out) {
@@ -99,26 +113,26 @@ class Reader : public FieldContext {
       }
       out = {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() == 3 ? (*it)[2].get<float>() : out.z};
     };
-    vec3("position", obj->transform().localPosition);
-    vec3("rotation", obj->transform().localEulerAngles);
-    vec3("scale", obj->transform().localScale);
+    vec3("position", obj.transform().localPosition);
+    vec3("rotation", obj.transform().localEulerAngles);
+    vec3("scale", obj.transform().localScale);
     if (auto it = j.find("active"); it != j.end()) {
-      if (it->is_boolean()) obj->SetActive(it->get<bool>());
+      if (it->is_boolean()) obj.SetActive(it->get<bool>());
       else Report(ptr + "/active", path + ": active: expected true or false");
     }
     if (auto it = j.find("layer"); it != j.end()) {
-      if (it->is_number_integer()) obj->layer = it->get<int>();
+      if (it->is_number_integer()) obj.layer = it->get<int>();
       else if (it->is_string() && LayerFromName(it->get<std::string>()) >= 0)
-        obj->layer = LayerFromName(it->get<std::string>());
+        obj.layer = LayerFromName(it->get<std::string>());
       else Report(ptr + "/layer", path + ": layer: unknown layer");
     }
-    if (auto it = j.find("tag"); it != j.end() && it->is_string()) obj->tag = it->get<std::string>();
+    if (auto it = j.find("tag"); it != j.end() && it->is_string()) obj.tag = it->get<std::string>();
 
     if (auto it = j.find("components"); it != j.end()) {
       if (!it->is_array()) Report(ptr + "/components", path + ": components: expected a list");
       else
         for (size_t i = 0; i < it->size(); ++i)
-          ReadComponent((*it)[i], ptr + "/components/" + std::to_string(i), path, *obj);
+          ReadComponent((*it)[i], ptr + "/components/" + std::to_string(i), path, obj);
     }
     if (auto it = j.find("children"); it != j.end()) {
       if (!it->is_array()) {
@@ -126,11 +140,52 @@ class Reader : public FieldContext {
       } else {
         for (size_t i = 0; i < it->size(); ++i) {
           auto child = ReadObject((*it)[i], ptr + "/children/" + std::to_string(i), path, depth + 1);
-          if (child) obj->AddChild(std::move(child));
+          if (child) obj.AddChild(std::move(child));
         }
       }
     }
-    return obj;
+    if (auto it = j.find("overrides"); it != j.end()) ApplyOverrides(*it, ptr + "/overrides", path, obj, depth);
+  }
+
+  // "overrides": {"Bar/Fill": ENTRY, ...}: each key is a path of names below this
+  // object; the entry's fields apply to that descendant as if written on it.
+  void ApplyOverrides(const Json& j, const std::string& ptr, const std::string& path, GameObject& obj, int depth) {
+    if (!j.is_object()) {
+      Report(ptr, path + ": overrides: expected {\"Child/Path\": {...}, ...}");
+      return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      std::string keyPtr = ptr + "/" + EscapePointer(key);
+      GameObject* target = key.empty() ? nullptr : obj.Find(key);
+      if (!target) {
+        Report(keyPtr, path + ": overrides: no object \"" + key + "\" below \"" + obj.Name() + "\"");
+        continue;
+      }
+      if (!it->is_object()) {
+        Report(keyPtr, path + "/" + key + ": overrides: expected an object entry");
+        continue;
+      }
+      bool shapeOk = true;
+      for (const char* banned : {"name", "template"}) {
+        if (it->contains(banned)) {
+          Report(keyPtr + "/" + banned,
+                 path + "/" + key + ": overrides: " + banned + " cannot change on an object that exists");
+          shapeOk = false;
+        }
+      }
+      if (shapeOk) ApplyObject(*it, keyPtr, path + "/" + key, *target, depth + 1);
+    }
+  }
+
+  static std::string EscapePointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+      if (c == '~') out += "~0";
+      else if (c == '/') out += "~1";
+      else out += c;
+    }
+    return out;
   }
 
   void ReadComponent(const Json& j, const std::string& ptr, const std::string& path, GameObject& obj) {
@@ -175,6 +230,8 @@ class Reader : public FieldContext {
       std::string p = r.path;
       if (p.empty() || p == ".") {
         target = r.from;
+      } else if (p.rfind("./", 0) == 0) {
+        target = r.from ? r.from->Find(p.substr(2)) : nullptr;
       } else if (p[0] == '/') {
         p = p.substr(1);
         for (Scene* s : {&SceneManager::Active(), &SceneManager::Persistent()})
@@ -188,7 +245,9 @@ class Reader : public FieldContext {
         result_.problems.push_back(r.where + ": no object at \"" + r.path + "\"");
         Log::Error(result_.problems.back());
       }
+      resolvingWhere_ = r.where;
       r.assign(target);
+      resolvingWhere_.clear();
     }
     refs_.clear();
   }
@@ -212,6 +271,7 @@ class Reader : public FieldContext {
   std::string pointer_;
   std::string field_;
   int templateDepth_ = 0;
+  std::string resolvingWhere_;
 };
 
 std::optional<Json> ParseFile(const std::string& text, const std::string& file, SceneFileResult& result) {

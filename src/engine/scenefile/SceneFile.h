@@ -4,10 +4,17 @@
 // A scene file is {"objects": [OBJECT, ...]}; a template file is one OBJECT.
 // OBJECT: {"name", "active", "layer", "tag", "position", "rotation", "scale",
 //          "template": NAME (start from that template), "components": [COMPONENT],
-//          "children": [OBJECT]}
+//          "children": [OBJECT],
+//          "overrides": {"Child/Path": OBJECT-FIELDS} (change descendants, see below)}
 // COMPONENT: {"type": REGISTERED TYPE, "enabled": bool, FIELD: VALUE, ...}
 // Object references are paths of names joined by '/', from a root of the same
-// file ("Canvas/Panel/Ok"), or from a root of the loaded scenes with a leading '/'.
+// file ("Canvas/Panel/Ok"), from the object that holds the field with a leading
+// "./" ("./Bar/Fill"), or from a root of the loaded scenes with a leading '/'.
+// An instance of a template changes the template's own objects through
+// "overrides": each key is a path below the instance, each value takes the keys
+// of OBJECT except "name" and "template" (components of a type the object has
+// change their fields; other components and children are added). A path that
+// names no object is reported and skipped.
 // A problem is reported as "file:line — object/path: field: problem" and the rest
 // of the file still loads.
 #include <memory>

@@ -2,6 +2,7 @@
 // assets folder, designer calls bound by name.
 #include "UiTestUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "engine/core/TypeFields.h"
 #include "engine/scene2d/Camera.h"
 #include "engine/scenefile/SceneFile.h"
@@ -119,6 +120,55 @@ TEST_F(UiSceneFileTest, DesignerCallsRunBeforeCodeListenersAndMessagesGoToTheSen
   auto* group = Find("Canvas/Group")->GetComponent<engine::ToggleGroup>();
   EXPECT_EQ(group->toggles().size(), 2u);
   engine::SetUiMessageSender(nullptr);
+}
+
+// One template, several instances: each instance changes named descendants of
+// its own copy, references inside the template stay inside each copy, and a path
+// that names nothing is reported with the line of the override.
+TEST_F(UiSceneFileTest, TemplateInstancesOverrideTheirDescendants) {
+  engine::Templates::Register("SceneFileTestPanel", [](const std::string&) {
+    return engine::ReadTemplateText(R"({"name": "Panel", "children": [
+      {"name": "Label", "components": [{"type": "Text", "m_text": "template", "m_fontSize": 20}]},
+      {"name": "Bar", "children": [{"name": "Fill", "components": [{"type": "Image", "m_fillAmount": 1.0}]}]},
+      {"name": "Group", "components": [{"type": "ToggleGroup"}]},
+      {"name": "Switch", "components": [{"type": "Toggle", "m_group": "Group"}]}]})",
+                                    "templates/SceneFileTestPanel.json");
+  });
+  engine::LogCapture log;
+  auto r = Load(R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "A", "template": "SceneFileTestPanel", "overrides": {
+        "Label": {"components": [{"type": "Text", "m_text": "Air"}]},
+        "Bar/Fill": {"active": false, "components": [{"type": "Image", "m_fillAmount": 0.25}]}}},
+      {"name": "B", "template": "SceneFileTestPanel",
+       "components": [{"type": "Toggle", "m_group": "./Group"}]},
+      {"name": "C", "template": "SceneFileTestPanel", "overrides": {
+        "Label": {"position": [5, 6]},
+        "Bar/Nope": {"active": false},
+        "Switch": {"name": "Renamed"}}}
+    ]}]})");
+  ASSERT_EQ(r.problems.size(), 2u);
+  EXPECT_NE(r.problems[0].find("scenes/Test.json:10"), std::string::npos) << r.problems[0];
+  EXPECT_NE(r.problems[0].find("Canvas/C: overrides: no object \"Bar/Nope\""), std::string::npos) << r.problems[0];
+  EXPECT_NE(r.problems[1].find("scenes/Test.json:11"), std::string::npos) << r.problems[1];
+  EXPECT_NE(r.problems[1].find("name cannot change"), std::string::npos) << r.problems[1];
+
+  auto text = [&](const char* path) { return Find(path)->GetComponent<engine::Text>(); };
+  EXPECT_EQ(text("Canvas/A/Label")->GetText(), "Air");
+  EXPECT_EQ(text("Canvas/A/Label")->m_fontSize, 20) << "fields the override leaves alone keep the template's value";
+  EXPECT_EQ(text("Canvas/B/Label")->GetText(), "template") << "one instance's override leaves the others alone";
+  EXPECT_EQ(Find("Canvas/C/Label")->transform().localPosition.xy(), (engine::Vec2{5, 6}));
+  EXPECT_FALSE(Find("Canvas/A/Bar/Fill")->activeSelf());
+  EXPECT_FLOAT_EQ(Find("Canvas/A/Bar/Fill")->GetComponent<engine::Image>()->fillAmount(), 0.25f);
+  EXPECT_FLOAT_EQ(Find("Canvas/B/Bar/Fill")->GetComponent<engine::Image>()->fillAmount(), 1.0f);
+  EXPECT_EQ(Find("Canvas/C/Switch")->Name(), "Switch");
+  for (const char* panel : {"Canvas/A", "Canvas/B", "Canvas/C"}) {
+    auto* toggle = Find(panel)->Find("Switch")->GetComponent<engine::Toggle>();
+    EXPECT_EQ(toggle->group(), Find(panel)->Find("Group")->GetComponent<engine::ToggleGroup>()) << panel;
+  }
+  EXPECT_EQ(Find("Canvas/B")->GetComponent<engine::Toggle>()->group(),
+            Find("Canvas/B/Group")->GetComponent<engine::ToggleGroup>())
+      << "a ./ reference starts at the object that holds the field";
 }
 
 }  // namespace
