@@ -808,7 +808,7 @@ int Expedition::GetActionValue(const std::string& operation, const std::string& 
     setSound();
     return 0;
   }
-  long long amount = RoundHalfEven(static_cast<double>(base) * static_cast<double>(modXYZ));
+  long long amount = RoundedFloatProduct(modXYZ, static_cast<float>(base));
   amount = std::clamp<long long>(amount, -1000000000LL, 1000000000LL);
   setSound();
   return static_cast<int>(minus ? -amount : amount);

@@ -59,7 +59,7 @@ engine::AnalyticsProperties PowerupProperties(const Expedition& e) {
 
 void RaiseBy(BasicResource* resource, int32_t perPiece, float count) {
   if (!resource) return;
-  long long add = RoundHalfEven(static_cast<double>(perPiece) * count);
+  long long add = RoundedFloatProduct(count, static_cast<float>(perPiece));
   resource->SetCurrentValue(static_cast<int>(std::clamp<long long>(resource->CurrentValue() + add, INT32_MIN, INT32_MAX)));
 }
 

@@ -14,6 +14,11 @@ long long RoundHalfEven(double value) {
   return static_cast<long long>(r);
 }
 
+long long RoundedFloatProduct(float coefficient, float amount) {
+  const float product = coefficient * amount;  // stored as float: no wider intermediate
+  return RoundHalfEven(static_cast<double>(product));
+}
+
 // ---- BasicResource ----
 
 int BasicResource::Clamp(long long v) const {
@@ -74,7 +79,7 @@ float SecondaryResource::Penalty() const { return m_Penalties[static_cast<size_t
 
 int SecondaryResource::TurnDelta() const {
   return static_cast<int>(
-      RoundHalfEven(static_cast<double>(m_ExpencesCoeff[static_cast<size_t>(ExpensesIndex())]) * m_Delta));
+      RoundedFloatProduct(m_ExpencesCoeff[static_cast<size_t>(ExpensesIndex())], static_cast<float>(m_Delta)));
 }
 
 int SecondaryResource::CurrentValueProgress() {
@@ -118,7 +123,7 @@ int GameParameter::GetDelta(float penalty, int speedIndex, int step) const {
   if (step < m_StartStepForDecreasing) return 0;
   if (speedIndex >= 0 && speedIndex < static_cast<int>(m_SpeedPenalty.size()))
     penalty += m_SpeedPenalty[static_cast<size_t>(speedIndex)];
-  long long lost = RoundHalfEven(static_cast<double>(penalty) * m_MaxValue);
+  long long lost = RoundedFloatProduct(penalty, static_cast<float>(m_MaxValue));
   return static_cast<int>(std::clamp<long long>(m_Delta - lost, INT32_MIN / 2, INT32_MAX / 2));
 }
 

@@ -148,3 +148,7 @@ class GameParameter : public BasicResource {
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, -4.5 -> -4).
 long long RoundHalfEven(double value);
+// A designer coefficient times an amount, multiplied in 32-bit floats (the type the
+// coefficients are stored in), then rounded half to even. In float 0.7 x -5 is exactly
+// -3.5 and rounds to -4; the same product in double is -3.4999999 and would give -3.
+long long RoundedFloatProduct(float coefficient, float amount);

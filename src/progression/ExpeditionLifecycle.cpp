@@ -198,8 +198,8 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
   // 6. Experience.
   long long exp = 0;
   if (gd) {
-    exp = RoundHalfEven(static_cast<double>(gd->m_TMod) * sector.LengthDone()) +
-          RoundHalfEven(static_cast<double>(sector.DistanceDone()) * gd->m_DMod);
+    exp = RoundedFloatProduct(gd->m_TMod, static_cast<float>(sector.LengthDone())) +
+          RoundedFloatProduct(gd->m_DMod, sector.DistanceDone());
     if (skipped) exp -= gd->m_JumpPenalty;
     if (lost) exp -= gd->m_DeathPenalty;
     exp = std::max<long long>(exp, gd->m_MinimumExp);
@@ -226,15 +226,16 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
   // 8. Credits.
   long long credits = 0;
   if (gd) {
-    double g = static_cast<double>(sector.DistanceDone()) * gd->m_DMMod;
-    if (skipped) g -= gd->m_JumpMPenalty;
-    if (lost) g -= gd->m_DeathMPenalty;
+    // In float throughout, like the designer multiplier it starts from.
+    float g = sector.DistanceDone() * gd->m_DMMod;
+    if (skipped) g -= static_cast<float>(gd->m_JumpMPenalty);
+    if (lost) g -= static_cast<float>(gd->m_DeathMPenalty);
     int h = engine::Random::Range(0, 100);
     int l = engine::Random::Range(1, 20);
     int s = h <= 50 ? -1 : 1;
-    g = g + g * s * l / 100.0;
-    if (g < gd->m_MinimumMoney) g = gd->m_MinimumMoney;
-    credits = RoundHalfEven(g);
+    g = g + g * static_cast<float>(s * l) / 100.0f;
+    if (g < static_cast<float>(gd->m_MinimumMoney)) g = static_cast<float>(gd->m_MinimumMoney);
+    credits = RoundHalfEven(static_cast<double>(g));
   }
   SetPlayerCredits(m_PlayerCredits + credits);
 
@@ -278,7 +279,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
   // 11. Tokens and texts.
   expedition_services::SetToken("%SECTOR_NAME%", m_SectorName);
   expedition_services::SetToken("%EXP_LENGTH%",
-                                std::to_string(RoundHalfEven(static_cast<double>(sector.DistanceDone()) * 100.0)));
+                                std::to_string(RoundedFloatProduct(sector.DistanceDone(), 100.0f)));
   expedition_services::SetToken("%EXP_STEPS%", std::to_string(sector.LengthDone()));
   dlg.sectorTextId = TextIds::c_EXP_RESULT_SECTOR;
   dlg.lengthTextId = TextIds::c_EXP_RESULT_LENGTH;

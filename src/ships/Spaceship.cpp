@@ -134,7 +134,8 @@ int Spaceship::BasicSpeedStartValue() const {
                              "Spaceship " + m_InternalName + ": m_FuelPenalties[1] must be above 0; the ship cannot move.");
     return 0;
   }
-  return static_cast<int>(RoundHalfEven(100.0 / static_cast<double>(basic)));
+  const float speed = 100.0f / basic;  // in float, like the penalties it comes from
+  return static_cast<int>(RoundHalfEven(static_cast<double>(speed)));
 }
 
 void Spaceship::PopulateFuelPenalty() {

@@ -259,7 +259,9 @@ TEST_F(ExpeditionEventsTest, ScaledAmountsRoundHalvesToEven) {
     float mod;
     const char* op;
     int expected;
-  } cases[] = {{5, 1.5f, "min", -8}, {13, 0.5f, "min", -6}, {5, 0.5f, "plus", 2}, {3, 1.5f, "plus", 4}};
+  } cases[] = {{5, 1.5f, "min", -8}, {13, 0.5f, "min", -6}, {5, 0.5f, "plus", 2}, {3, 1.5f, "plus", 4},
+               // multipliers not exact in binary: 3.5 and 8.5 in float
+               {5, 0.7f, "plus", 4}, {10, 0.85f, "min", -8}};
   for (const auto& c : cases) {
     GameData::Parameter_XYZ p{c.magnitude, 0, 0, 0, 0};
     EXPECT_EQ(e->GetActionValue(c.op, "x", p, c.mod), c.expected) << c.magnitude << " x " << c.mod;

@@ -60,6 +60,16 @@ TEST_F(LifecycleTest, ExperienceRoundsEachPartAndHasAMinimum) {
   gamePlayer->CompleteExpedition(Sector::ResultType::Failed, e);
   EXPECT_EQ(Complete().expText, "5");
   EXPECT_EQ(gamePlayer->PlayerExp(), 34);
+  Complete().Close();
+
+  // Multipliers that are not exact in binary: each product is taken in float, where
+  // 0.7 x 5 and 0.35 x 10 are exactly 3.5 (in double both fall just short of the half).
+  gameData->m_TMod = 0.7f;
+  gameData->m_DMod = 0.35f;
+  gameData->m_MinimumExp = 0;
+  Progress(5, 10.0f);
+  gamePlayer->CompleteExpedition(Sector::ResultType::Passed, e);
+  EXPECT_EQ(Complete().expText, "8");  // 4 + 4
 }
 
 TEST_F(LifecycleTest, ALossNeverCountsTheWholeDistance) {

@@ -81,7 +81,10 @@ TEST_F(ResourcesTest, ConsumptionRoundsHalvesToEven) {
     int delta;
     float coeff;
     int expected;
-  } cases[] = {{-3, 1.5f, -4}, {-5, 1.5f, -8}, {-3, 0.5f, -2}, {-5, 0.5f, -2}, {-4, 1.0f, -4}};
+  } cases[] = {{-3, 1.5f, -4}, {-5, 1.5f, -8}, {-3, 0.5f, -2}, {-5, 0.5f, -2}, {-4, 1.0f, -4},
+               // Coefficients that are not exact in binary: the product is taken in float,
+               // where these land on the half (in double they miss it on either side).
+               {-5, 0.7f, -4}, {-10, 0.35f, -4}, {-10, 0.85f, -8}, {-50, 1.45f, -72}};
   for (const auto& c : cases) {
     auto* r = Make<SecondaryResource>(0, 120, 100);
     r->m_Delta = c.delta;
@@ -111,6 +114,18 @@ TEST_F(ResourcesTest, HealthLosesItsPenaltiesOfTheMaximum) {
   EXPECT_EQ(health->GetDelta(0.4f, 4, 5), -40);   // an index outside 0..3 adds nothing
   EXPECT_EQ(health->GetDelta(0.4f, -1, 5), -40);
   EXPECT_EQ(health->CurrentValueProgress(0.4f, 1, 5), 55);
+
+  // Penalties that are not exact in binary, multiplied by the maximum in float.
+  struct Case {
+    int max;
+    float penalty, speedPenalty;
+    int expected;
+  } cases[] = {{100, 0.0f, 0.015f, -2}, {300, 0.0f, 0.035f, -10}, {10, 0.35f, 0.0f, -4}, {30, 0.2f, 0.35f, -16}};
+  for (const auto& c : cases) {
+    auto* h = Make<GameParameter>(0, c.max, c.max);
+    h->m_SpeedPenalty = {0, 0, c.speedPenalty, 0};
+    EXPECT_EQ(h->GetDelta(c.penalty, 2, 5), c.expected) << c.max << " x (" << c.penalty << " + " << c.speedPenalty << ")";
+  }
 }
 
 TEST_F(ResourcesTest, WearStartsOnTheDesignersTurn) {
