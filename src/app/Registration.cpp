@@ -69,6 +69,15 @@ void RegisterGameTypes() {
     return std::nullopt;
   };
   ScriptRunner::RegisterCommand("expect-pref", expectPref);
+  ScriptCommand launchSector;
+  launchSector.minArgs = 1;
+  launchSector.maxArgs = 2;
+  launchSector.usage = "launch-sector TYPE [LENGTH]";
+  launchSector.run = [](ScriptRunner&, const ScriptLine& l) -> std::optional<std::string> {
+    if (auto why = screens_qa::LaunchSector(l.args)) return "launch-sector: " + *why;
+    return std::nullopt;
+  };
+  ScriptRunner::RegisterCommand("launch-sector", launchSector);
 }
 
 namespace {

@@ -85,6 +85,8 @@ void Expedition::Start() { StartExpedition(); }
 
 void Expedition::OnDestroy() {
   EventHub::Disconnect(SimpleEvents::InventoryChanged, this, &Expedition::OnInventoryChanged);
+  // No dialog action may outlive this controller (the cabin left by other means).
+  ExpeditionDialogs::CloseOwnedBy(this);
   if (RunningSlot().Get() == this) RunningSlot().Reset();
   if (GamePlayer* gp = m_GamePlayer.Get(); gp && gp->m_Expedition.Get() == this) gp->m_Expedition.Reset();
 }
@@ -319,7 +321,7 @@ void Expedition::OpenPenaltyDialog() {
     }
     OnExpeditionWithPowerUps();
   });
-  dlg.Open();
+  OpenOwned(dlg);
 }
 
 void Expedition::OpenBonusDialog() {
@@ -332,11 +334,16 @@ void Expedition::OpenBonusDialog() {
   dlg.SetConfirmHandler([this] {
     Finish(Sector::ResultType::Passed);
   });
-  dlg.Open();
+  OpenOwned(dlg);
   PlaySound(m_SoundWin);
 }
 
 // ---- the end of the flight ----
+
+void Expedition::OpenOwned(DialogModelBase& dialog) {
+  dialog.SetOwner(this);
+  dialog.Open();
+}
 
 void Expedition::Finish(Sector::ResultType result) {
   // A flight ends once: a second answer (a repeated press, or the cabin still on screen
@@ -346,6 +353,10 @@ void Expedition::Finish(Sector::ResultType result) {
     return;
   }
   m_ended = true;
+  // Every dialog of the flight still open (an event answered late, a penalty or bonus
+  // notice on top of it) closes now, dropping its actions: they would act on a
+  // flight that is over, and on this controller after the cabin has gone.
+  ExpeditionDialogs::CloseOwnedBy(this);
   if (GamePlayer* gp = m_GamePlayer.Get()) gp->CompleteExpedition(result, this);
 }
 
@@ -482,7 +493,7 @@ void Expedition::AskCasualQuestion(const char* tipId) {
   dlg.CloseOnReject = true;
   dlg.SetConfirmHandler(nullptr);
   dlg.SetRejectHandler([this] { makeStepImplementation(); });
-  dlg.Open();
+  OpenOwned(dlg);
 }
 
 void Expedition::makeStep() {
@@ -524,7 +535,7 @@ void Expedition::LeaveSector() {
     dlg.HideConfirmButton = false;
     dlg.HideRejectButton = true;
     dlg.CloseOnConfirm = true;
-    dlg.Open();
+    OpenOwned(dlg);
     PlaySound(m_SoundJumpOutNoEnergy);
     return;
   }
@@ -545,7 +556,7 @@ void Expedition::LeaveSector() {
       PlaySound(m_SoundJumpOut);
       Finish(Sector::ResultType::Skipped);
     });
-    dlg.Open();
+    OpenOwned(dlg);
     PlaySound(m_SoundAnswer);
     return;
   }
@@ -556,7 +567,7 @@ void Expedition::LeaveSector() {
   dlg.HideConfirmButton = false;
   dlg.HideRejectButton = true;
   dlg.CloseOnConfirm = true;
-  dlg.Open();
+  OpenOwned(dlg);
   PlaySound(m_SoundJumpOutNoEnergy);
 }
 
@@ -753,7 +764,7 @@ void Expedition::generateEvent() {
   dlg.HideRejectButton = false;
   dlg.CloseOnConfirm = true;
   dlg.CloseOnReject = true;
-  dlg.Open();
+  OpenOwned(dlg);
 }
 
 void Expedition::EventResultHandler(bool confirm) {
@@ -789,7 +800,7 @@ void Expedition::EventResultHandler(bool confirm) {
   dlg.SetConfirmHandler([this] { AfterEventDialog(); });
   ApplyEvent(chosen->result, dlg);
   CheckInevitableFail();
-  dlg.Open();
+  OpenOwned(dlg);
   EventHub::SendSimpleEvent(SimpleEvents::Tutorial1);
   PlaySound(m_SoundEventResult);
 }
@@ -926,14 +937,14 @@ void Expedition::AfterEventDialog() {
   if (!gp) return;
 
   ConfirmDialogModel& confirm = ExpeditionDialogs::Confirm();
-  auto openResume = [&confirm](const char* messageId, std::function<void()> onConfirm) {
+  auto openResume = [this, &confirm](const char* messageId, std::function<void()> onConfirm) {
     confirm.MessageID = messageId;
     confirm.ConfirmButtonTextId = TextIds::c_RESUME;
     confirm.HideConfirmButton = false;
     confirm.HideRejectButton = true;
     confirm.CloseOnConfirm = true;
     confirm.SetConfirmHandler(std::move(onConfirm));
-    confirm.Open();
+    OpenOwned(confirm);
   };
 
   if (gp->ExpeditionCount() == 0 && Failed()) {
@@ -959,7 +970,7 @@ void Expedition::AfterEventDialog() {
     fail.SetConfirmHandler([this] {
       Finish(Sector::ResultType::Failed);
     });
-    fail.Open();
+    OpenOwned(fail);
     PlaySound(m_SoundDeath);
   } else if (WeMadeIt()) {
     openResume(TextIds::c_EXPEDITION_FINISHED,

@@ -21,6 +21,7 @@ class GamePlayer;
 class GameEvent;
 class Spaceship;
 class EventResultDialogModel;
+class DialogModelBase;
 struct ProbabilityByLevel;
 struct Episode;
 
@@ -165,6 +166,8 @@ class Expedition : public ResourceHost {
   void PlaySound(const engine::AudioClipRef& clip) const;
 
   void Finish(Sector::ResultType result);
+  // Opens a dialog that carries this controller's actions (closed when the flight ends).
+  void OpenOwned(DialogModelBase& dialog);
 
   bool m_totalAlarmOn = false;
   bool m_started = false;

@@ -27,6 +27,7 @@ void DialogModelBase::Open(std::function<void()> onClose) {
 
 void DialogModelBase::Close() {
   ResetForNextUse();
+  m_owner = nullptr;
   if (!m_isOpen) return;
   FinishClose();
 }
@@ -35,6 +36,7 @@ void DialogModelBase::FinishClose() {
   auto& open = OpenList();
   open.erase(std::remove(open.begin(), open.end(), this), open.end());
   m_isOpen = false;
+  m_owner = nullptr;
   Dismiss();
   OnClose();
   if (auto cb = std::move(m_onClose)) {
@@ -269,6 +271,19 @@ void ExpeditionDialogs::Install(ConfirmDialogModel* confirm, EventDialogModel* e
 }
 
 std::vector<const DialogModelBase*> ExpeditionDialogs::OpenDialogs() { return OpenList(); }
+
+int ExpeditionDialogs::CloseOwnedBy(const void* owner) {
+  if (!owner) return 0;
+  Instances& s = *Slot();
+  int closed = 0;
+  for (DialogModelBase* d : std::initializer_list<DialogModelBase*>{s.confirm, s.event, s.result, s.fail, s.complete,
+                                                                   s.levelUp}) {
+    if (!d || !d->IsOpen() || d->Owner() != owner) continue;
+    d->Close();
+    ++closed;
+  }
+  return closed;
+}
 
 void ExpeditionDialogs::ResetForTests() {
   OpenList().clear();

@@ -34,6 +34,10 @@ class DialogModelBase {
   virtual void Close();
   // How many times the dialog was opened (headless checks and QA dumps).
   int OpenCount() const { return m_openCount; }
+  // Whose actions the dialog carries (the expedition that opened it), so that the
+  // owner can close it when it goes away; forgotten when the dialog closes.
+  void SetOwner(const void* owner) { m_owner = owner; }
+  const void* Owner() const { return m_owner; }
 
  protected:
   // The screen layer draws and animates here; the headless base does nothing.
@@ -49,6 +53,7 @@ class DialogModelBase {
  private:
   bool m_isOpen = false;
   int m_openCount = 0;
+  const void* m_owner = nullptr;
   std::function<void()> m_onClose;
 };
 
@@ -270,6 +275,9 @@ struct ExpeditionDialogs {
                       FailDialogModel* fail, CompleteDialogModel* complete, LevelUpDialogModel* levelUp);
   // The open dialogs, oldest first.
   static std::vector<const DialogModelBase*> OpenDialogs();
+  // Closes every open dialog whose owner is `owner` (its actions are dropped with
+  // the reset of Close); returns how many were closed.
+  static int CloseOwnedBy(const void* owner);
   // Back to fresh headless instances.
   static void ResetForTests();
 };

@@ -3,9 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <memory>
 
 #include "engine/data/Json.h"
 #include "engine/data/PrefsStore.h"
+#include "galaxy/Sector.h"
+#include "progression/GameData.h"
+#include "progression/GamePlayer.h"
 
 namespace screens_qa {
 namespace {
@@ -106,6 +110,35 @@ std::optional<std::string> CheckPref(const std::vector<std::string>& args) {
     seen += (seen.empty() ? "" : ", ") + Show(*v);
   }
   return args[0] + " is " + seen + ", expected " + op + " " + args[2];
+}
+
+std::optional<std::string> LaunchSector(const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) return std::string("expected TYPE [LENGTH]");
+  std::optional<Sector::Type> type;
+  for (int v = static_cast<int>(Sector::Type::Normal); v <= static_cast<int>(Sector::Type::XSector); ++v) {
+    auto t = static_cast<Sector::Type>(v);
+    if (t == Sector::Type::Penalty_Group_Start || t == Sector::Type::Penalty_Group_End) continue;
+    if (args[0] == Sector::TypeName(t)) type = t;
+  }
+  if (!type) return "unknown sector type '" + args[0] + "'";
+  int length = 7;
+  if (args.size() == 2) {
+    std::optional<double> n = AsNumber(args[1]);
+    if (!n || *n < 1 || *n > 1000 || *n != static_cast<int>(*n)) return "'" + args[1] + "' is not a length of 1..1000 turns";
+    length = static_cast<int>(*n);
+  }
+  GamePlayer* gp = GamePlayer::Instance();
+  if (!gp) return std::string("no player profile");
+  GameData* gd = GameData::Instance();
+  const float fuelD = gd && gd->m_FuelDPenalty > 0 ? gd->m_FuelDPenalty : 1.0f;
+  auto sector = std::make_shared<Sector>();
+  sector->SetSectorType(*type);
+  sector->SetSectorName(std::string("QA-") + Sector::TypeName(*type));
+  sector->SetLength(length);
+  sector->SetDistance(static_cast<float>(length) / fuelD);
+  sector->SetGalaxy(gp->CurrentGalaxy());
+  gp->LaunchExpedition("LaunchExpedition", sector);
+  return std::nullopt;
 }
 
 }  // namespace screens_qa

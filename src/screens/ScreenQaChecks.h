@@ -14,4 +14,11 @@ namespace screens_qa {
 
 std::optional<std::string> CheckPref(const std::vector<std::string>& args);
 
+// For the script command
+//   launch-sector TYPE [LENGTH]
+// Flies a sector of the named type ("Bonus", "Penalty_DarkSector", ...; LENGTH
+// turns, default 7) from the current screen, as the galaxy map's launch does,
+// returning to the main menu. Returns the reason when it cannot.
+std::optional<std::string> LaunchSector(const std::vector<std::string>& args);
+
 }  // namespace screens_qa

@@ -186,6 +186,55 @@ TEST_F(ExpeditionTurnTest, BonusSectorIsCompletedFromItsDialog) {
   EXPECT_TRUE(ExpeditionDialogs::Complete().IsOpen());
 }
 
+// The bonus notice may open while the player acts: a turn ended before it leaves the
+// event dialog under it. Ending the flight closes every dialog the flight opened and
+// drops its actions; so does the cabin going away with one still open.
+TEST_F(ExpeditionTurnTest, TheEndOfAFlightClosesItsDialogsAndDropsTheirActions) {
+  for (bool byBonus : {true, false}) {
+    SCOPED_TRACE(byBonus ? "bonus confirmed" : "cabin destroyed");
+    ExpeditionDialogs::ResetForTests();
+    engine::Engine::Reset();
+    AddGameData();
+    AddInventory();
+    AddPlayer();
+    auto s = std::make_shared<Sector>();
+    s->SetLength(10);
+    s->SetDistance(10);
+    s->SetSectorType(Sector::Type::Bonus);
+    s->SetSectorName("Bonus-1");
+    gamePlayer->m_Sector = s;
+    gamePlayer->m_SectorName = "Bonus-1";
+    AddCabin();
+    engine::Engine::RunFrames(1);
+    expedition->makeStep();  // before the bonus notice
+    EventDialogModel& event = ExpeditionDialogs::Event();
+    ASSERT_TRUE(event.IsOpen());
+    ASSERT_TRUE(event.HasConfirmHandler());
+    engine::Engine::RunSeconds(0.6);
+    ASSERT_TRUE(Confirm().IsOpen());
+    ASSERT_EQ(Confirm().MessageID, "ID_BONUS_SECTOR_DLG");
+    if (byBonus) {
+      Confirm().OnConfirmButtonClicked();
+      EXPECT_EQ(s->Result(), Sector::ResultType::Passed);
+      EXPECT_TRUE(ExpeditionDialogs::Complete().IsOpen());
+    } else {
+      engine::DestroyImmediate(expedition->gameObject());
+      EXPECT_FALSE(Confirm().IsOpen());
+      EXPECT_FALSE(Confirm().HasConfirmHandler());
+    }
+    EXPECT_FALSE(event.IsOpen());
+    EXPECT_FALSE(event.HasConfirmHandler());
+    EXPECT_FALSE(event.HasRejectHandler());
+    EXPECT_EQ(event.Owner(), nullptr);
+    // The summary belongs to the profile, not to the flight: it stays.
+    const int steps = s->LengthDone();
+    event.OnConfirmButtonClicked();
+    event.OnRejectButtonClicked();
+    EXPECT_FALSE(ExpeditionDialogs::EventResult().IsOpen());
+    EXPECT_EQ(s->LengthDone(), steps);
+  }
+}
+
 TEST_F(ExpeditionTurnTest, PowerUpHintNeedsAPowerUp) {
   MessageLog messages;
   messages.Watch({SimpleEvents::Tutorial_Powerups});
