@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "expedition/DataProblems.h"
+#include "foundation/DataProblems.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "expedition/ExpeditionServices.h"
 #include "expedition/GameEvent.h"

@@ -7,7 +7,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Json.h"
 #include "engine/data/PrefsStore.h"
-#include "expedition/DataProblems.h"
+#include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionServices.h"
 #include "expedition/Resources.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/PrefsStore.h"
-#include "expedition/DataProblems.h"
+#include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "expedition/ExpeditionServices.h"

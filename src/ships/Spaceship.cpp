@@ -9,7 +9,7 @@
 #include "engine/data/Json.h"
 #include "engine/data/PrefsStore.h"
 #include "engine/scenefile/SceneFile.h"
-#include "expedition/DataProblems.h"
+#include "foundation/DataProblems.h"
 #include "expedition/ExpeditionServices.h"
 #include "expedition/Resources.h"
 #include "progression/GamePlayer.h"

@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "text/LocalizationManager.h"
 #include "ui/DialogManager.h"
@@ -85,8 +87,49 @@ void TipLongPressEventTrigger::OnEnable() {
   });
 }
 
+void TipLongPressEventTrigger::OnPointerEnter(engine::PointerEventData& e) {
+  if (e.fromTouch || m_isPointerDown) return;  // a touch has no hover: its long press shows the tip
+  m_hovering = true;
+  m_hoverStarted = engine::Time::realtimeSinceStartup();
+}
+
+void TipLongPressEventTrigger::OnPointerDown(engine::PointerEventData& e) {
+  m_hovering = false;  // the press takes over: its long press shows the tip
+  LongPressEventTrigger::OnPointerDown(e);
+}
+
+void TipLongPressEventTrigger::OnPointerExit(engine::PointerEventData& e) {
+  LongPressEventTrigger::OnPointerExit(e);
+  m_hovering = false;
+}
+
+void TipLongPressEventTrigger::Update() {
+  LongPressEventTrigger::Update();
+  if (m_tipFromHover) {
+    // The open bubble's overlay covers the control, so the event system reports an
+    // exit at once; whether the mouse has left is read from the control's rectangle.
+    DialogPopup* popup = m_dialogPopup.Get();
+    auto* rect = GetComponent<engine::RectTransform>();
+    if (!popup || !popup->IsOpen() || popup->LinkedObject.Get() != gameObject()) {
+      m_tipFromHover = false;
+    } else if (engine::Input::pointerFromTouch() || !rect ||
+               !rect->ContainsScreenPoint(engine::Input::mousePosition())) {
+      m_tipFromHover = false;
+      popup->Close();
+    }
+  }
+  if (!m_hovering || m_isPointerDown) return;
+  if (engine::Time::realtimeSinceStartup() - m_hoverStarted < durationThreshold) return;
+  m_hovering = false;  // once per visit
+  ShowTip();
+  DialogPopup* popup = m_dialogPopup.Get();
+  m_tipFromHover = popup && popup->IsOpen();
+}
+
 void TipLongPressEventTrigger::OnDisable() {
   LongPressEventTrigger::OnDisable();
+  m_hovering = false;
+  m_tipFromHover = false;
   if (m_showTipListener) onLongPress.RemoveListener(m_showTipListener);
   m_showTipListener = 0;
 }

@@ -60,16 +60,22 @@ class LongPressEventTrigger : public engine::Component,
   std::vector<size_t> m_pressuresAndLongPressesOrdered;
 };
 
-class TipLongPressEventTrigger : public LongPressEventTrigger {
+// A mouse resting on the control for durationThreshold without a button held
+// shows the same tip; that tip closes when the mouse leaves the control.
+class TipLongPressEventTrigger : public LongPressEventTrigger, public engine::IPointerEnterHandler {
  public:
   ENGINE_COMPONENT(TipLongPressEventTrigger)
 
-  // The tip text's string id (screens set it in code).
+  // The tip text's string id (set in the scene file, or by screens in code).
   std::string m_tipTextId;
 
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
+  void OnPointerEnter(engine::PointerEventData& e) override;
+  void OnPointerDown(engine::PointerEventData& e) override;
+  void OnPointerExit(engine::PointerEventData& e) override;
 
   // Opens the tip bubble with the localized text of m_tipTextId, pointing at this control.
   void ShowTip();
@@ -78,6 +84,9 @@ class TipLongPressEventTrigger : public LongPressEventTrigger {
  private:
   engine::Ref<DialogPopup> m_dialogPopup;
   int m_showTipListener = 0;
+  bool m_hovering = false;       // a mouse without a button held is over the control
+  bool m_tipFromHover = false;   // the open tip came from hovering, so leaving closes it
+  double m_hoverStarted = 0;     // real time
 };
 
 class HandleClickOutside : public engine::Component {

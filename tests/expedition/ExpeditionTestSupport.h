@@ -22,7 +22,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/PrefsStore.h"
 #include "engine/platform/PlatformDoubles.h"
-#include "expedition/DataProblems.h"
+#include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "expedition/ExpeditionServices.h"

@@ -9,6 +9,7 @@
 #include "expedition/ExpeditionTestSupport.h"
 #include "screens/cabin/CabinScreen.h"
 #include "screens/cabin/CabinWidgets.h"
+#include "ui/LongPressEventTrigger.h"
 
 namespace {
 
@@ -286,6 +287,7 @@ TEST_F(CabinWidgetsTest, PenaltySignShowsTheSectorsPenaltyOnly) {
   auto* o = Root()->CreateChild("Sign");
   o->AddComponent<engine::Image>();
   auto* sign = o->AddComponent<PenaltySign>();
+  auto* tip = o->AddComponent<TipLongPressEventTrigger>();
   sign->icons = {"hard.svg", "dang.svg", "unknown.svg", "dark.svg"};
   struct Case {
     Sector::Type type;
@@ -304,7 +306,7 @@ TEST_F(CabinWidgetsTest, PenaltySignShowsTheSectorsPenaltyOnly) {
     EXPECT_EQ(sign->GetSprite(c.type), c.picture);
     if (c.shown) {
       EXPECT_EQ(o->GetComponent<engine::Image>()->sprite(), c.picture);
-      EXPECT_EQ(sign->m_tipTextId, c.tip);
+      EXPECT_EQ(tip->m_tipTextId, c.tip) << "the sign's long press explains this penalty";
     }
   }
 }

@@ -168,6 +168,50 @@ TEST_F(LongPress, TipTriggerOpensTheBubbleWithTheLocalizedTip) {
   EXPECT_THAT(CallLog(), ElementsAre("long"));
 }
 
+// A mouse resting on the control shows the tip after the long-press time, without
+// running the designer's long-press calls; leaving closes a tip that hovering opened,
+// while a tip that a press opened stays. A finger has no hover.
+TEST_F(LongPress, TipTriggerShowsTheTipToAMouseRestingOnTheControl) {
+  MakeLocalization();
+  DialogManager* manager = MakeManager({"ui_test.Popup"});
+  auto* popup = manager->GetDialog<DialogPopup>();
+  auto* trigger = AddTrigger<TipLongPressEventTrigger>();
+  trigger->m_tipTextId = "ID_TIP_FUEL";
+  Frames(1);
+
+  Input::InjectPointerMove(kCentre);
+  Frames(30);  // half a second: sooner than the threshold
+  EXPECT_FALSE(popup->IsOpen());
+  Frames(30);
+  ASSERT_TRUE(popup->IsOpen());
+  EXPECT_EQ(popup->Text(), "Fuel left for the jump");
+  EXPECT_EQ(popup->LinkedObject.Get(), control);
+  EXPECT_THAT(CallLog(), IsEmpty()) << "hovering is not a long press";
+
+  Input::InjectPointerMove({10, 10});
+  Frames(60);
+  EXPECT_FALSE(popup->IsOpen()) << "the hover's tip closes when the mouse leaves";
+
+  // Back on the control and pressed: the press's long press shows the tip, once.
+  Input::InjectPointerMove(kCentre);
+  Input::InjectPointerDown(kCentre);
+  Frames(60);
+  EXPECT_TRUE(popup->IsOpen());
+  EXPECT_THAT(CallLog(), ElementsAre("long"));
+  Input::InjectPointerMove({10, 10});
+  Frames(5);
+  EXPECT_TRUE(popup->IsOpen()) << "a tip that a press opened stays after the finger slides off";
+  Input::InjectPointerUp({10, 10});
+  popup->Close();
+  Frames(60);
+  ASSERT_FALSE(popup->IsOpen());
+
+  // A finger that slides onto the control without pressing it there shows nothing.
+  Input::InjectPointerMove(kCentre, true);
+  Frames(60);
+  EXPECT_FALSE(popup->IsOpen());
+}
+
 // ---- clicks outside a group of panels ----------------------------------------------
 
 struct OutsideCase {

@@ -15,6 +15,7 @@
 #include "foundation/EventHub.h"
 #include "progression/GamePlayer.h"
 #include "progression/ProgressionServices.h"
+#include "ui/LongPressEventTrigger.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void PenaltySign::Setup(Sector::Type type, bool animate) {
   if (img) img->SetSprite(GetSprite(type));
   if (animate && img && !m_fade.IsRunning())
     m_fade = engine::Tween::Alpha(img, 0.5f, 1.5f).SetLoopPingPong(-1).SetOwner(this);
-  m_tipTextId = TipId(type);
+  if (auto* tip = GetComponent<TipLongPressEventTrigger>()) tip->m_tipTextId = TipId(type);
 }
 
 // ---- alarm ----

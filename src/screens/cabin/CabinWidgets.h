@@ -54,9 +54,10 @@ class PenaltySign : public engine::Component {
   // One picture per penalty type: hard jump, dangerous radiation, unknown radiation, dark sector.
   std::vector<std::string> icons;
   engine::Ref<engine::Image> m_image;  // the picture shown (default: the sign's own)
-  std::string m_tipTextId;             // the long-press tip of the sign
 
   void Setup(const Sector& sector, bool animate);
+  // Shows the sign for a penalty sector (hides it otherwise) and gives the tip
+  // trigger on the sign's object (TipLongPressEventTrigger) the type's tip text.
   void Setup(Sector::Type type, bool animate);
   std::string GetSprite(Sector::Type type) const;
   static const char* TipId(Sector::Type type);

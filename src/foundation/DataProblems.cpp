@@ -1,4 +1,4 @@
-#include "expedition/DataProblems.h"
+#include "foundation/DataProblems.h"
 
 #include <set>
 
