@@ -173,7 +173,7 @@ void CompleteDialogModel::HideLoot() {
 }
 
 void CompleteDialogModel::SetQty(int index, int value) {
-  if (index < 0 || index >= kMineralSlots) return;  // not a mineral: no slot to show it in
+  if (index < 0 || index >= kLootSlots) return;
   auto& slot = minerals[static_cast<size_t>(index)];
   slot.shown = true;
   slot.text = std::to_string(value);

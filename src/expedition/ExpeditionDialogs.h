@@ -190,7 +190,9 @@ class CompleteDialogModel : public DialogModelBase {
     bool shown = false;
     std::string text;
   };
-  static constexpr int kMineralSlots = 4;  // Mineral1 .. Mineral4
+  // One slot per kind of item that loot can hold, in item id order: Mineral1 ..
+  // Mineral4, then the energy, health and strength power-ups.
+  static constexpr int kLootSlots = static_cast<int>(InventoryItemId::PowerUpStrength);
 
   std::string titleId;
   Color32 titleColor{255, 255, 255, 255};
@@ -198,7 +200,7 @@ class CompleteDialogModel : public DialogModelBase {
   std::string expText, moneyText;
   bool levelUpShown = false;
   bool foundLabelShown = false;
-  std::array<MineralSlot, kMineralSlots> minerals{};
+  std::array<MineralSlot, kLootSlots> minerals{};
   float mineralsPanelWidth = 0;
 
   void SetTitle(const std::string& textId, Color32 color) {
@@ -207,7 +209,8 @@ class CompleteDialogModel : public DialogModelBase {
   }
   // Hides the found caption and every mineral slot.
   void HideLoot();
-  // Writes `value` into slot `index` (item id - 1), shows it and the found caption.
+  // Writes `value` into slot `index` (item id - 1), shows it and the found caption;
+  // an index without a slot (not an item loot can hold) shows nothing.
   void SetQty(int index, int value);
   // The minerals row is 150 wide per shown slot.
   void AdjustMineralPanel();

@@ -242,6 +242,12 @@ void Spaceship::SaveData() {
 }
 
 void Spaceship::LoadData() {
+  // Start from the designer values, so that a ship without a stored entry (a lost key,
+  // or a ship added to the fleet by an update), an unreadable entry or a list that
+  // lacks some entries still has its capacities, speed, name and owned flag; the
+  // stored entries then replace what they hold.
+  for (int i = 0; i < 6; ++i) ParameterByIndex(i)->ResetProgress();
+  Init();
   if (m_InternalName.empty()) return;
   std::string stored = engine::Prefs::GetString(m_InternalName);
   if (!stored.empty()) SetJson(stored);

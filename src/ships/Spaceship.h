@@ -97,6 +97,7 @@ class Spaceship : public engine::Component {
   // New-game values.
   void Init();
   void SaveData();
+  // The designer values (as Init, nothing bought), then the stored entry over them.
   void LoadData();
   std::string GetJson() const;
   void SetJson(std::string_view json);

@@ -84,7 +84,7 @@ TEST_F(DialogModelsTest, EventPictureIsClearedWhenClosed) {
   EXPECT_TRUE(ExpeditionDialogs::OpenDialogs().empty());
 }
 
-TEST_F(DialogModelsTest, CompletionShowsOneSlotPerMineralFound) {
+TEST_F(DialogModelsTest, CompletionShowsOneSlotPerKindFound) {
   CompleteDialogModel dlg;
   dlg.HideLoot();
   dlg.AdjustMineralPanel();
@@ -92,13 +92,17 @@ TEST_F(DialogModelsTest, CompletionShowsOneSlotPerMineralFound) {
   EXPECT_FLOAT_EQ(dlg.mineralsPanelWidth, 0.0f);
   dlg.SetQty(0, 3);
   dlg.SetQty(2, 1);
-  dlg.SetQty(6, 9);  // a power-up has no slot
+  dlg.SetQty(6, 9);  // a power-up (strength) has its slot too
+  dlg.SetQty(7, 4);  // credits are never loot: no slot
+  dlg.SetQty(-1, 4);
   dlg.AdjustMineralPanel();
   EXPECT_TRUE(dlg.foundLabelShown);
   EXPECT_TRUE(dlg.minerals[0].shown);
   EXPECT_EQ(dlg.minerals[0].text, "3");
   EXPECT_FALSE(dlg.minerals[1].shown);
-  EXPECT_FLOAT_EQ(dlg.mineralsPanelWidth, 300.0f);
+  EXPECT_TRUE(dlg.minerals[6].shown);
+  EXPECT_EQ(dlg.minerals[6].text, "9");
+  EXPECT_FLOAT_EQ(dlg.mineralsPanelWidth, 450.0f);
   int confirmed = 0;
   dlg.SetConfirmHandler([&confirmed] { ++confirmed; });
   dlg.Open();

@@ -294,7 +294,8 @@ TEST_F(LifecycleTest, LootComesFromTheBandOfTheNewLevel) {
   WriteAsset("data/loot.json", R"([
     {"m_name":"low","m_lootItems":{"lootItems":[{"weight":1,"loot":{"m_item":"Mineral1","m_countFrom":3}}]},"m_probabilities":[1]},
     {"m_name":"high","m_lootItems":{"lootItems":[{"weight":1,"loot":{"m_item":"Mineral4","m_countFrom":2.9}},
-                                                {"weight":1,"loot":{"m_item":"Mineral2","m_countFrom":1}}]},"m_probabilities":[1,1]}])");
+                                                {"weight":1,"loot":{"m_item":"Mineral2","m_countFrom":1}},
+                                                {"weight":1,"loot":{"m_item":"PowerUpHealth","m_countFrom":1}}]},"m_probabilities":[1,1,1]}])");
   Expedition* e = Begin();
   gameData->m_LevelUpsExp = {10, 10, 10};
   gameData->m_MinimumExp = 11;
@@ -304,7 +305,7 @@ TEST_F(LifecycleTest, LootComesFromTheBandOfTheNewLevel) {
   high.m_minLevel = 2;
   high.m_LootLists = {"high"};
   gamePlayer->m_ProbabilitiesByLevel.push_back(high);
-  engine::Random::QueueFloats({0.0f, 0.1f, 0.0f, 0.5f});
+  engine::Random::QueueFloats({0.0f, 0.1f, 0.0f, 0.1f, 0.0f, 0.1f});  // three draws, each the first left
   gamePlayer->CompleteExpedition(Sector::ResultType::Passed, e);
   ASSERT_EQ(gamePlayer->PlayerLevel(), 2);
   EXPECT_EQ(inventory->GetCount(InventoryItemId::Mineral1), 0);
@@ -315,8 +316,11 @@ TEST_F(LifecycleTest, LootComesFromTheBandOfTheNewLevel) {
   EXPECT_EQ(Complete().minerals[3].text, "2");
   EXPECT_TRUE(Complete().minerals[1].shown);
   EXPECT_FALSE(Complete().minerals[0].shown);
-  EXPECT_FLOAT_EQ(Complete().mineralsPanelWidth, 300.0f);
-  EXPECT_EQ(Stats().Minerals_Found(), 3);
+  EXPECT_TRUE(Complete().minerals[5].shown);  // a power-up found is listed as well
+  EXPECT_EQ(Complete().minerals[5].text, "1");
+  EXPECT_EQ(inventory->GetCount(InventoryItemId::PowerUpHealth), 1);
+  EXPECT_FLOAT_EQ(Complete().mineralsPanelWidth, 450.0f);
+  EXPECT_EQ(Stats().Minerals_Found(), 4);
 }
 
 TEST_F(LifecycleTest, UnknownLootItemsAreLoggedOnceAndGiveNothing) {

@@ -85,7 +85,10 @@ TEST_F(GamePlayerTest, LaterStartLoadsTheProfile) {
     Prefs::SetString("Ship1", saved.GetJson());
   }
 
-  GamePlayer* gp = AddPlayer(4);
+  GamePlayer* gp = AddPlayer(4, [](GamePlayer& p) {
+    p.m_SpaceShips[0]->m_FuelPenalties = {25, 20, 10};
+    p.m_SpaceShips[1]->m_FuelPenalties = {25, 20, 10};
+  });
   EXPECT_EQ(gp->BaseSectorName(), "ABC1234-XY");
   EXPECT_EQ(gp->PlayerLevel(), 7);
   EXPECT_EQ(gp->PlayerExp(), 1234);
@@ -103,6 +106,19 @@ TEST_F(GamePlayerTest, LaterStartLoadsTheProfile) {
   EXPECT_EQ(gp->Sectors().Find("ABC1100-AA")->Attempts(), 2);
   EXPECT_EQ(gp->m_SpaceShips[1]->m_UserDefinedName, "Kestrel");
   EXPECT_TRUE(gp->m_SpaceShips[1]->SpaceShipOwned());
+  EXPECT_FLOAT_EQ(gp->m_SpaceShips[1]->SpeedAtLevel(1), 0.05f);
+  // Ships without a stored entry (a lost key, or ships added by an update) start from
+  // their designer values: capacities, speed, name, and the starting ship owned.
+  for (int i : {0, 2}) {
+    const Spaceship& ship = *gp->m_SpaceShips[static_cast<size_t>(i)];
+    EXPECT_EQ(ship.m_Energy.m_CurrentValue, 100) << i;
+    EXPECT_EQ(ship.m_UserDefinedName, "<" + ship.m_LocalizedNameID + ">") << i;
+    EXPECT_EQ(ship.SpaceShipOwned(), i == 0) << i;
+  }
+  EXPECT_EQ(gp->m_SpaceShips[0]->m_FuelBasicPenalty.m_CurrentValue, 5);
+  EXPECT_FLOAT_EQ(gp->m_SpaceShips[0]->SpeedAtLevel(0), 0.04f);
+  EXPECT_FLOAT_EQ(gp->m_SpaceShips[0]->SpeedAtLevel(1), 0.05f);
+  EXPECT_FLOAT_EQ(gp->m_SpaceShips[2]->SpeedAtLevel(1), 1.0f);  // designer penalties 1, 1, 1
   EXPECT_EQ(gp->lastLoadedMap, 1);
   EXPECT_EQ(Prefs::GetString("BaseSector"), "ABC1234-XY") << "a later start draws no name";
 }

@@ -135,18 +135,21 @@ TEST_F(CabinWidgetsTest, HealthShowsRepairCostsAndTurnsThemRedWhenUnaffordable) 
 TEST_F(CabinWidgetsTest, InfoPanelDistanceBarAndTokens) {
   struct Case {
     Sector::Type type;
-    float covered;
+    float full, covered;
     const char* text;
     int bar;
     bool yellow;
   } cases[] = {
-      {Sector::Type::Normal, 0.25f, "25/100", 25, false},
-      {Sector::Type::Penalty_DarkSector, 0.35f, "35/???", 0, true},
+      {Sector::Type::Normal, 1.0f, 0.25f, "25/100", 25, false},
+      {Sector::Type::Penalty_DarkSector, 1.0f, 0.35f, "35/???", 0, true},
+      // 2.1 and 0.53 are 209.99998 and 52.999996 hundredths in float: whole numbers round.
+      {Sector::Type::Normal, 2.1f, 0.53f, "53/210", 25, false},
+      {Sector::Type::Penalty_DarkSector, 2.1f, 0.53f, "53/???", 0, true},
   };
   for (const Case& c : cases) {
     SetUp();
     Expedition* e = StartNormalExpedition("[]", [&](Sector& s) {
-      s.SetDistance(1.0f);
+      s.SetDistance(c.full);
       s.SetSectorType(c.type);
     });
     auto* info = Root()->CreateChild("Info")->AddComponent<CabinExpeditionInfo>();

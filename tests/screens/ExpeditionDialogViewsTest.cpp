@@ -187,14 +187,21 @@ TEST_F(DialogViewsTest, EventAnswersToItsKeysOnlyAfterItHasOpened) {
   EXPECT_EQ(confirms, 1);
 }
 
-TEST_F(DialogViewsTest, CompletionShowsFoundMineralsAndSizesTheirRow) {
+TEST_F(DialogViewsTest, CompletionShowsFoundItemsAndSizesTheirRow) {
   CompleteDialogModel& m = ExpeditionDialogs::Complete();
   auto* view = View<DialogExpeditionComplete>();
+  // One slot per kind loot can hold, in item id order, each with its item's icon.
+  ASSERT_EQ(view->m_Minerals.size(), static_cast<size_t>(CompleteDialogModel::kLootSlots));
+  const char* icons[] = {"mineral_1", "mineral_2", "mineral_3", "mineral_4",
+                         "powerup_energy", "powerup_health", "powerup_strength"};
+  for (size_t i = 0; i < view->m_Minerals.size(); ++i)
+    EXPECT_EQ(view->m_Minerals[i]->GetComponentInChildren<engine::Image>(true)->sprite(),
+              std::string("art/icons/") + icons[i] + ".svg");
   struct Case {
     std::vector<std::pair<int, int>> loot;
     bool found;
     float width;
-  } cases[] = {{{{0, 2}, {2, 5}}, true, 300}, {{}, false, 0}};
+  } cases[] = {{{{0, 2}, {2, 5}}, true, 300}, {{}, false, 0}, {{{1, 1}, {4, 2}, {5, 3}, {6, 4}}, true, 600}};
   for (const Case& c : cases) {
     m.HideLoot();
     m.SetTitle("ID_EXP_RESULT_SUCCESSFUL", Constants::UiColors::ExpSuccess);
@@ -208,8 +215,10 @@ TEST_F(DialogViewsTest, CompletionShowsFoundMineralsAndSizesTheirRow) {
     for (auto& slot : view->m_Minerals) shown += slot->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, static_cast<int>(c.loot.size()));
     EXPECT_FLOAT_EQ(view->m_MineralsPanel->GetComponent<engine::LayoutElement>()->m_preferredWidth, c.width);
-    if (!c.loot.empty()) {
-      EXPECT_EQ(view->m_Minerals[2]->GetComponentInChildren<engine::Text>()->GetText(), "5");
+    for (auto [slot, qty] : c.loot) {  // minerals and power-ups alike
+      auto& shownSlot = view->m_Minerals[static_cast<size_t>(slot)];
+      EXPECT_TRUE(shownSlot->activeSelf()) << slot;
+      EXPECT_EQ(shownSlot->GetComponentInChildren<engine::Text>()->GetText(), std::to_string(qty)) << slot;
     }
     EXPECT_EQ(view->m_Exp->GetText(), "12");
     EXPECT_EQ(view->m_Money->GetText(), "40");

@@ -127,6 +127,24 @@ TEST_F(SpaceshipTest, DamagedSaveKeepsTheDesignerValues) {
     EXPECT_EQ(s.m_Energy.m_CurrentValue, 100) << bad;
   }
   EXPECT_GE(log.CountLevel(engine::LogLevel::Error), 4);
+
+  // Loaded from the store, a missing, damaged or partial entry gives the designer values
+  // of whatever it does not hold.
+  for (const char* stored : {"", "[1,2]", "{\"Hawk\":{}}", "{\"Hawk\":[{\"Air\":{\"ImprovementIdx\":\"0\"}}]}"}) {
+    Spaceship ship;
+    expedition_test::ConfigureTestShip(ship);
+    ship.m_FuelPenalties = {25, 20, 10};
+    if (*stored) engine::Prefs::SetString("Hawk", stored);
+    else engine::Prefs::DeleteKey("Hawk");
+    ship.LoadData();
+    EXPECT_EQ(ship.m_Energy.m_CurrentValue, 100) << stored;
+    EXPECT_EQ(ship.m_Drones.m_CurrentValue, 4) << stored;
+    EXPECT_EQ(ship.m_FuelBasicPenalty.m_CurrentValue, 5) << stored;
+    EXPECT_FLOAT_EQ(ship.SpeedAtLevel(1), 0.05f) << stored;
+    EXPECT_FLOAT_EQ(ship.SpeedAtLevel(2), 0.1f) << stored;
+    EXPECT_EQ(ship.m_UserDefinedName, "<ID_SHIP_HAWK>") << stored;
+    EXPECT_TRUE(ship.SpaceShipOwned()) << stored;
+  }
 }
 
 TEST_F(SpaceshipTest, ReadinessNeedsOwnershipCreditsAndMinerals) {

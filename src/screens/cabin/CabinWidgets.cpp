@@ -301,17 +301,20 @@ void CabinExpeditionInfo::OnTurnEnd() {
   if (!e) return;
   expedition_services::SetToken("%TURN_NUMBER%", std::to_string(e->Step() + 1));
   Sector* s = e->CurrentSector();
-  const float covered = e->CurrentDistance() * 100.0f;
-  const float full = e->FullDistance() * 100.0f;
+  // Hundredths as whole numbers, rounded like the speed label: 2.1 is 209.99998 in float.
+  const long long covered = RoundedFloatProduct(e->CurrentDistance(), 100.0f);
+  const long long full = RoundedFloatProduct(e->FullDistance(), 100.0f);
   if (s && s->SectorType() == Sector::Type::Penalty_DarkSector) {
-    Write(m_Value.Get(), std::to_string(static_cast<int>(covered)) + "/???");
+    Write(m_Value.Get(), std::to_string(covered) + "/???");
     SetTextColor(m_Value.Get(), kYellow);
     if (m_ProgressBar) m_ProgressBar->SetValue(0);
   } else {
-    Write(m_Value.Get(), std::to_string(static_cast<int>(covered)) + "/" + std::to_string(static_cast<int>(full)));
+    Write(m_Value.Get(), std::to_string(covered) + "/" + std::to_string(full));
     SetTextColor(m_Value.Get(), kWhite);
     if (m_ProgressBar)
-      m_ProgressBar->SetValue(full > 0 ? static_cast<int>(RoundHalfEven(covered * 100.0f / full)) : 0);
+      m_ProgressBar->SetValue(e->FullDistance() > 0 ? static_cast<int>(RoundHalfEven(
+                                                          e->CurrentDistance() * 100.0f / e->FullDistance()))
+                                                    : 0);
   }
   if (e->WeMadeIt() && !m_leaveAnimating) {
     if (engine::Button* b = LeaveButton()) {
@@ -328,7 +331,7 @@ void CabinExpeditionInfo::OnExpensesChanged() {
   Expedition* e = m_Expedition.Get();
   if (!e) return;
   expedition_services::SetToken("%EXP_SPEED%",
-                                "+" + std::to_string(static_cast<int>(RoundHalfEven(e->CurrentSpeed() * 100.0f))));
+                                "+" + std::to_string(RoundedFloatProduct(e->CurrentSpeed(), 100.0f)));
 }
 
 void CabinExpeditionInfo::OnParameterChanged() {
