@@ -91,10 +91,6 @@ void Expedition::OnDestroy() {
   if (GamePlayer* gp = m_GamePlayer.Get(); gp && gp->m_Expedition.Get() == this) gp->m_Expedition.Reset();
 }
 
-void Expedition::Update() {
-  if (m_ShipImage) DriftShip();
-}
-
 // ---- properties ----
 
 Sector* Expedition::CurrentSector() const {
@@ -605,50 +601,6 @@ void Expedition::Cheats_Pumpitup() {
   }
   EventHub::SendSimpleEvent(SimpleEvents::ParameterValueChanged);
   checkTotalAlarm();
-}
-
-// ---- ship drift ----
-
-void Expedition::DriftShip() {
-  engine::GameObject* ship = m_ShipImage.Get();
-  if (!ship) return;
-  const double now = engine::Time::time();
-  engine::Transform& t = ship->transform();
-  auto progress = [now](const Drift& d) {
-    return d.duration <= 0 ? 1.0 : std::clamp((now - d.start) / d.duration, 0.0, 1.0);
-  };
-  if (m_ShipTweenID < 0) {
-    m_rotation = Drift{t.localEulerAngles.z, engine::Random::Range(-30.0f, 30.0f), {}, {}, now,
-                       engine::Random::Range(10.0f, 20.0f)};
-    m_ShipTweenID = 1;
-  }
-  if (m_ShipMoveTweenID < 0) {
-    std::vector<engine::Vec3> c = SceneObjectUtils::GetWorldCorners(m_Content.Get());
-    if (c.size() == 4) {
-      float left = c[0].x, right = c[3].x, bottom = c[0].y, top = c[1].y;
-      float w = right - left, h = top - bottom;
-      engine::Vec3 pos = t.Position();
-      float x = pos.x + engine::Random::Range(-0.25f * w, 0.25f * w);
-      if (x < left) x = left + 0.5f * w;
-      else if (x > right) x = right - 0.5f * w;
-      float y = pos.y + engine::Random::Range(-0.25f * h, 0.25f * h);
-      if (y < bottom) y = bottom + 0.5f * h;
-      else if (y > top) y = top - 0.5f * h;
-      m_move = Drift{0, 0, pos, {x, y, pos.z}, now, engine::Random::Range(7.0f, 15.0f)};
-      m_ShipMoveTweenID = 2;
-    }
-  }
-  if (m_ShipTweenID >= 0) {
-    double k = progress(m_rotation);
-    t.localEulerAngles.z = static_cast<float>(m_rotation.from + (m_rotation.to - m_rotation.from) * k);
-    if (k >= 1.0) m_ShipTweenID = -1;
-  }
-  if (m_ShipMoveTweenID >= 0) {
-    double k = progress(m_move);
-    auto lerp = [k](float a, float b) { return static_cast<float>(a + (b - a) * k); };
-    t.SetPosition({lerp(m_move.fromPos.x, m_move.toPos.x), lerp(m_move.fromPos.y, m_move.toPos.y), m_move.fromPos.z});
-    if (k >= 1.0) m_ShipMoveTweenID = -1;
-  }
 }
 
 // ---- events ----

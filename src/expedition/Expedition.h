@@ -55,10 +55,10 @@ class Expedition : public ResourceHost {
   engine::Ref<SpecialResource> m_Drones;
   engine::Ref<GameParameter> m_Health;
   engine::Ref<GameParameter> m_Strength;
-  engine::Ref<engine::GameObject> m_ShipImage;  // the copy of the ship's picture drifting in the window
+  // The copy of the ship's picture in the window; the screen makes it drift (a
+  // presentation matter: it never draws from the game's random stream).
+  engine::Ref<engine::GameObject> m_ShipImage;
   engine::Ref<engine::GameObject> m_Content;    // the window in which the ship drifts
-  int m_ShipTweenID = -1;                       // running rotation, -1 when none
-  int m_ShipMoveTweenID = -1;                   // running movement, -1 when none
   engine::Ref<GamePlayer> m_GamePlayer;
   const ProbabilityByLevel* m_ProbByLevel = nullptr;
   std::vector<std::shared_ptr<GameEvent>> m_RandomEvents;
@@ -81,7 +81,6 @@ class Expedition : public ResourceHost {
   // ---- lifecycle ----
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
   // ---- properties ----
@@ -162,7 +161,6 @@ class Expedition : public ResourceHost {
   void AskCasualQuestion(const char* tipId);
   void RescueFirstFlight();
   void CreateShipImage(const Spaceship& ship);
-  void DriftShip();
   void PlaySound(const engine::AudioClipRef& clip) const;
 
   void Finish(Sector::ResultType result);
@@ -172,13 +170,6 @@ class Expedition : public ResourceHost {
   bool m_totalAlarmOn = false;
   bool m_started = false;
   bool m_ended = false;
-  // Ship drift: a rotation and a movement, each running from its start to its target.
-  struct Drift {
-    float from = 0, to = 0;
-    engine::Vec3 fromPos{}, toPos{};
-    double start = 0, duration = 0;
-  };
-  Drift m_rotation, m_move;
 };
 
 // Registers the expedition component types and their designer fields with the

@@ -59,6 +59,7 @@ void DialogBase::Open(Callback onClose) {
   // Drawn above every other dialog.
   if (go->Parent()) go->SetSiblingIndex(INT_MAX);
   m_onClose = std::move(onClose);
+  SetOverlayTakesPresses(true);
   go->SetActive(true);
   OpenAudio();
   OpenAnimation();
@@ -101,7 +102,21 @@ void DialogBase::AnimTargetOpenAnimation() {
 void DialogBase::Close() {
   if (!m_isOpen || m_isClosing) return;
   m_isClosing = true;
+  SetOverlayTakesPresses(false);
   CloseAnimation([this] { FinishClose(); });
+}
+
+void DialogBase::SetOverlayTakesPresses(bool takes) {
+  engine::Image* overlay = m_overlay.Get();
+  if (!overlay) return;
+  if (!takes) {
+    if (!m_overlayRaycastHeld) m_overlayRaycast = overlay->m_raycastTarget;
+    m_overlayRaycastHeld = true;
+    overlay->m_raycastTarget = false;
+  } else if (m_overlayRaycastHeld) {
+    overlay->m_raycastTarget = m_overlayRaycast;
+    m_overlayRaycastHeld = false;
+  }
 }
 
 void DialogBase::CloseAnimation(Callback onComplete) {
@@ -141,6 +156,7 @@ void DialogBase::AnimTargetCloseAnimation(TweenHandle& /*lastDesc*/, float& move
 void DialogBase::FinishClose() {
   if (!m_isOpen) return;
   m_isClosing = false;
+  SetOverlayTakesPresses(true);
   gameObject()->SetActive(false);
   SetIsOpen(false);
   OnClose();

@@ -9,6 +9,11 @@
 // reverse; when the last of those animations ends the dialog is deactivated,
 // leaves the open list, and its close callback runs.
 //
+// While a dialog closes its overlay no longer takes presses: a press on a screen
+// control the panel no longer covers reaches that control at once (the panel, as
+// long as it is drawn, still takes the presses on it). Screens test
+// DialogManager::IsAnyDialogShown in their press handlers for that reason.
+//
 // Derived dialogs override Open / Close / OnClose (call the base) and the two
 // panel animation hooks. Open takes an optional close callback: `Open()` opens
 // without one.
@@ -113,6 +118,12 @@ class DialogBase : public engine::Component {
   bool m_isClosing = false;
 
  private:
+  // The overlay takes presses only while the dialog is open and not closing.
+  void SetOverlayTakesPresses(bool takes);
+
   std::vector<engine::TweenHandle> m_tweens;
   bool m_buttonsHooked = false;
+  // The designer's setting of the overlay's press catching, kept while closing.
+  bool m_overlayRaycast = true;
+  bool m_overlayRaycastHeld = false;
 };

@@ -41,6 +41,14 @@ bool DialogManager::IsAnyDialogOpen() {
                      [](const engine::Ref<DialogBase>& d) { return static_cast<bool>(d); });
 }
 
+bool DialogManager::IsAnyDialogShown() {
+  DialogManager* m = Instance();
+  if (!m) return false;
+  for (DialogBase* d : m->OpenedDialogs())
+    if (!d->IsClosing()) return true;
+  return false;
+}
+
 bool DialogManager::IsOfType(const DialogBase& dialog, std::string_view typeName) {
   if (dialog.TypeName() == typeName) return true;
   const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(std::type_index(typeid(dialog)));

@@ -35,6 +35,10 @@ class DialogManager : public engine::Component {
   std::vector<DialogBase*> OpenedDialogs() const;
   // True when a manager exists and some dialog is open or closing.
   static bool IsAnyDialogOpen();
+  // True when some dialog is open and not closing. A press handler of a screen
+  // control tests this one: a closing dialog lets presses through where its panel
+  // no longer covers the screen, and a press that got there is the player's.
+  static bool IsAnyDialogShown();
   // True when an open (or closing) dialog is of the registered type `typeName`
   // or of a type registered as derived from it.
   static bool IsTypeOpen(std::string_view typeName);

@@ -443,17 +443,4 @@ TEST_F(ExpeditionTurnTest, CheatsAreHiddenUnlessSwitchedOn) {
   EXPECT_FALSE(cheats->activeSelf());
 }
 
-TEST_F(ExpeditionTurnTest, ShipDriftsInsideItsWindow) {
-  Expedition* e = Start();
-  engine::Engine::RunSeconds(2.0);
-  EXPECT_NE(e->m_ShipTweenID, -1);  // a rotation is running
-  float z = e->m_ShipImage->transform().localEulerAngles.z;
-  EXPECT_GE(z, -30.0f);
-  EXPECT_LE(z, 30.0f);
-  engine::Engine::RunSeconds(21.0);
-  z = e->m_ShipImage->transform().localEulerAngles.z;
-  EXPECT_GE(z, -30.0f);
-  EXPECT_LE(z, 30.0f);
-}
-
 }  // namespace

@@ -3,7 +3,14 @@
 // panel and the penalty sign.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
+#include "engine/core/Random.h"
+#include "engine/data/PrefsStore.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "expedition/ExpeditionTestSupport.h"
@@ -13,6 +20,7 @@
 
 namespace {
 
+using expedition_test::EventJson;
 using expedition_test::ExpeditionFixture;
 
 engine::Text* AddText(engine::GameObject* parent, const std::string& name) {
@@ -349,6 +357,61 @@ TEST_F(CabinWidgetsTest, TotalAlarmPulsesWhileOn) {
   EXPECT_FALSE(alarm->activeSelf());
   EXPECT_FALSE(screen->TotalAlarmPulsing());
   e->m_View = nullptr;
+}
+
+// The ship drifts by the cabin screen's tweens, drawn from the cosmetic stream: two
+// flights that wait differently in the cabin before the same presses draw the same
+// events, and the ship stays inside its window at every moment.
+TEST_F(CabinWidgetsTest, WaitingInTheCabinChangesNoEvent) {
+  std::string catalogue = "[";
+  for (int i = 1; i <= 8; ++i)
+    catalogue += (i > 1 ? "," : "") + EventJson(i, "A", "ID_EV" + std::to_string(i), {{1, "nothing"}}, {{1, "nothing"}});
+  catalogue += "]";
+  const double idle[2] = {0.2, 45.0};
+  std::vector<std::string> events[2];
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("idle " + std::to_string(idle[run]) + " s");
+    if (run > 0) {
+      TearDown();
+      SetUp();
+      root_ = nullptr;
+    }
+    engine::Prefs::SetInt("SettingCasual", 0);
+    CabinScreen* screen = nullptr;
+    Expedition* e = StartNormalExpedition(catalogue, {}, [&screen](Expedition& x) {
+      screen = x.gameObject()->AddComponent<CabinScreen>();
+      x.m_Content->AddComponent<engine::RectTransform>()->m_sizeDelta = {400, 200};
+    });
+    gamePlayer->m_ExpeditionsDone = 1;
+    ASSERT_TRUE(screen && e->m_ShipImage) << "the cabin has its ship";
+    engine::Random::Seed(7);
+    engine::GameObject* ship = e->m_ShipImage.Get();
+    for (double t = 0; t < idle[run]; t += 0.5) {
+      engine::Engine::RunSeconds(0.5);
+      const engine::Transform& tr = ship->transform();
+      ASSERT_GE(tr.localEulerAngles.z, -30.0f);
+      ASSERT_LE(tr.localEulerAngles.z, 30.0f);
+      ASSERT_LE(std::abs(tr.localPosition.x), 200.0f);
+      ASSERT_LE(std::abs(tr.localPosition.y), 100.0f);
+    }
+    EXPECT_TRUE(screen->ShipTurn().IsRunning());
+    EXPECT_TRUE(screen->ShipMove().IsRunning());
+    if (run == 1) {
+      EXPECT_NE(ship->transform().localEulerAngles.z, 0.0f) << "the ship has turned";
+      EXPECT_NE(ship->transform().localPosition.x, 0.0f) << "the ship has moved";
+    }
+    for (int turn = 0; turn < 6; ++turn) {
+      e->makeStep();
+      EventDialogModel& dlg = ExpeditionDialogs::Event();
+      ASSERT_TRUE(dlg.IsOpen());
+      events[run].push_back(dlg.MessageID);
+      dlg.OnConfirmButtonClicked();
+      if (ExpeditionDialogs::EventResult().IsOpen()) ExpeditionDialogs::EventResult().OnConfirmButtonClicked();
+      engine::Engine::RunSeconds(run == 0 ? 0.1 : 7.0);
+    }
+  }
+  EXPECT_EQ(events[0], events[1]);
+  EXPECT_GT(std::set<std::string>(events[0].begin(), events[0].end()).size(), 2u) << "the draws vary";
 }
 
 }  // namespace

@@ -250,6 +250,61 @@ TEST_F(DialogSystem, AClosingDialogStaysOpenUntilItsOverlayHasFaded) {
   for (auto& b : plain->m_buttons) EXPECT_EQ(b->transform().localScale, (Vec3{0, 0, 0}));
 }
 
+// A closing dialog stays listed (and the game modal) until its overlay has faded,
+// but its overlay no longer takes presses: a press on a screen control beside the
+// panel reaches it at once, a press where the panel is still drawn does not, and
+// opening again catches presses everywhere again.
+TEST_F(DialogSystem, AClosingDialogLetsPressesThroughWhereItNoLongerCovers) {
+  GameObject* screen = MakeScreenCanvas();
+  screen->GetComponent<engine::Canvas>()->m_sortingOrder = -1;  // below the dialogs
+  engine::Button* beside = AddButton(screen, "Beside", {500, 0});   // right of the 600x400 panel
+  engine::Button* under = AddButton(screen, "Under", {0, 100});     // under the panel
+  std::vector<std::string> pressed;
+  beside->onClick.AddListener([&] { pressed.push_back("beside"); });
+  under->onClick.AddListener([&] { pressed.push_back("under"); });
+  auto tap = [](engine::Button* b) {
+    engine::Vec2 p = b->GetComponent<engine::RectTransform>()->ScreenCenter();
+    engine::Input::InjectPointerMove(p);
+    engine::Input::InjectPointerDown(p);
+    engine::Engine::RunFrames(1);
+    engine::Input::InjectPointerUp(p);
+    engine::Engine::RunFrames(1);
+  };
+  plain->m_animTarget->AddComponent<engine::Image>();  // the panel's picture takes presses
+  const bool designerRaycast = plain->m_overlay->m_raycastTarget;
+  ASSERT_TRUE(designerRaycast);
+
+  plain->Open();
+  Frames(90);
+  tap(beside);
+  tap(under);
+  EXPECT_TRUE(pressed.empty()) << "an open dialog covers the whole screen";
+
+  plain->Close();
+  tap(beside);  // 2 frames into the close: the panel has not moved yet
+  tap(under);
+  EXPECT_THAT(pressed, ElementsAre("beside"));
+  EXPECT_TRUE(plain->IsClosing());
+  EXPECT_THAT(Open(), ElementsAre(plain));
+  EXPECT_TRUE(DialogManager::IsAnyDialogOpen());
+  EXPECT_FALSE(DialogManager::IsAnyDialogShown());
+
+  Frames(40);  // 0.7 s: the panel has left, the overlay is still fading
+  ASSERT_TRUE(plain->IsOpen());
+  tap(under);
+  EXPECT_THAT(pressed, ElementsAre("beside", "under"));
+
+  Frames(60);
+  ASSERT_FALSE(plain->IsOpen());
+  EXPECT_EQ(plain->m_overlay->m_raycastTarget, designerRaycast);
+  plain->Open();
+  EXPECT_TRUE(DialogManager::IsAnyDialogShown());
+  Frames(90);
+  pressed.clear();
+  tap(beside);
+  EXPECT_TRUE(pressed.empty()) << "open again, the overlay takes presses again";
+}
+
 TEST_F(DialogSystem, ADialogWithoutAnythingToAnimateClosesWithinTheCall) {
   plain->m_overlay.Reset();
   plain->m_animTarget.Reset();

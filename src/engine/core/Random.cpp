@@ -5,11 +5,9 @@
 namespace engine {
 namespace {
 // xoshiro256** seeded through splitmix64: small, fast, the same on every platform.
-struct State {
+struct Generator {
   uint64_t s[4]{};
-  std::deque<int> ints;
-  std::deque<float> floats;
-  State() { Reseed(0x5eed5eedULL); }
+  explicit Generator(uint64_t seed) { Reseed(seed); }
   void Reseed(uint64_t seed) {
     for (auto& v : s) {
       seed += 0x9e3779b97f4a7c15ULL;
@@ -19,28 +17,50 @@ struct State {
       v = z ^ (z >> 31);
     }
   }
+  static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  uint64_t Next() {
+    uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    return result;
+  }
+  int Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    // Rejection keeps the draw uniform.
+    uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+    uint64_t r;
+    do r = Next();
+    while (r >= limit);
+    return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
+  }
+  // 24 random bits over 2^24 - 1, so both 0 and 1 can come out.
+  float Value() { return static_cast<float>(Next() >> 40) / 16777215.0f; }
+};
+
+struct State {
+  Generator game{0x5eed5eedULL};
+  std::deque<int> ints;
+  std::deque<float> floats;
 };
 State& St() {
   static State st;
   return st;
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+Generator& Cosmetic() {
+  static Generator g{0xc05e71cULL};
+  return g;
+}
 }  // namespace
 
-void Random::Seed(uint64_t seed) { St().Reseed(seed); }
+void Random::Seed(uint64_t seed) { St().game.Reseed(seed); }
 
-uint64_t Random::Next() {
-  auto& s = St().s;
-  uint64_t result = Rotl(s[1] * 5, 7) * 9;
-  uint64_t t = s[1] << 17;
-  s[2] ^= s[0];
-  s[3] ^= s[1];
-  s[1] ^= s[2];
-  s[0] ^= s[3];
-  s[2] ^= t;
-  s[3] = Rotl(s[3], 45);
-  return result;
-}
+uint64_t Random::Next() { return St().game.Next(); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
@@ -50,13 +70,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
     q.pop_front();
     return std::clamp(v, minInclusive, maxExclusive - 1);
   }
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-  // Rejection keeps the draw uniform.
-  uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
-  uint64_t r;
-  do r = Next();
-  while (r >= limit);
-  return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
+  return St().game.Range(minInclusive, maxExclusive);
 }
 
 float Random::Value() {
@@ -66,8 +80,7 @@ float Random::Value() {
     q.pop_front();
     return std::clamp(v, 0.0f, 1.0f);
   }
-  // 24 random bits over 2^24 - 1, so both 0 and 1 can come out.
-  return static_cast<float>(Next() >> 40) / 16777215.0f;
+  return St().game.Value();
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
@@ -80,6 +93,13 @@ float Random::Range(float minInclusive, float maxInclusive) {
   }
   float u = Value();
   return minInclusive + (maxInclusive - minInclusive) * u;
+}
+
+void CosmeticRandom::Seed(uint64_t seed) { Cosmetic().Reseed(seed); }
+int CosmeticRandom::Range(int minInclusive, int maxExclusive) { return Cosmetic().Range(minInclusive, maxExclusive); }
+float CosmeticRandom::Value() { return Cosmetic().Value(); }
+float CosmeticRandom::Range(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * Cosmetic().Value();
 }
 
 void Random::QueueInts(const std::vector<int>& values) {

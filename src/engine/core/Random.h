@@ -28,4 +28,17 @@ class Random {
   static uint64_t Next();
 };
 
+// Presentation's own random numbers (a drifting ship, a sparkle, a sound's pitch),
+// the same kinds of draw as Random but from a separate stream: the game's stream
+// is left alone, so how long the player watches never changes what the game draws
+// next (the model is OpenTTD's _interactive_random beside _random). Seeding the
+// game's stream does not touch this one.
+class CosmeticRandom {
+ public:
+  static void Seed(uint64_t seed);
+  static int Range(int minInclusive, int maxExclusive);
+  static float Range(float minInclusive, float maxInclusive);
+  static float Value();  // [0, 1]
+};
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Random.h"
 #include "engine/core/TypeFields.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,7 @@ void CabinScreen::OnDestroy() {
 }
 
 void CabinScreen::Update() {
+  DriftShip();
   if (DialogManager::IsAnyDialogOpen()) return;
   auto press = [](engine::Button* b) {
     if (b && b->gameObject()->activeInHierarchy()) b->Press();
@@ -37,6 +39,41 @@ void CabinScreen::Update() {
   if (engine::Input::GetKeyDown(engine::Key::Enter)) press(m_EndTurnButton.Get());
   else if (engine::Input::GetKeyDown(engine::Key::L) || engine::Input::GetKeyUp(engine::Key::Back))
     press(m_LeaveButton.Get());
+}
+
+void CabinScreen::DriftShip() {
+  engine::GameObject* ship = m_ship.Get();
+  engine::GameObject* window = ship ? ship->Parent() : nullptr;
+  if (!ship || !window) return;
+  using engine::CosmeticRandom;
+  if (!m_shipTurn.IsRunning()) {
+    const float from = ship->transform().localEulerAngles.z;
+    const float to = CosmeticRandom::Range(-30.0f, 30.0f);
+    m_shipTurn = engine::Tween::Value(ship, from, to, CosmeticRandom::Range(10.0f, 20.0f), [ship](float z) {
+                   ship->transform().localEulerAngles.z = z;
+                 })
+                     .SetEase(engine::Ease::InOutSine)
+                     .SetOwner(this);
+  }
+  if (!m_shipMove.IsRunning()) {
+    auto* rect = window->GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    const engine::Vec2 size = rect->size();
+    const float w = size.x, h = size.y;
+    const engine::Vec3 from = ship->transform().localPosition;
+    // The window's local space has its centre at the origin (see LateUpdate).
+    auto next = [](float at, float extent) {
+      float v = at + CosmeticRandom::Range(-0.25f * extent, 0.25f * extent);
+      if (v < -0.5f * extent || v > 0.5f * extent) v = 0;  // back to the centre
+      return v;
+    };
+    const float x = next(from.x, w);
+    const float y = next(from.y, h);
+    m_shipMove = engine::Tween::Value(ship, from, engine::Vec3{x, y, from.z}, CosmeticRandom::Range(7.0f, 15.0f),
+                                      [ship](engine::Vec3 p) { ship->transform().localPosition = p; })
+                     .SetEase(engine::Ease::InOutSine)
+                     .SetOwner(this);
+  }
 }
 
 void CabinScreen::LateUpdate() {
@@ -84,6 +121,9 @@ void CabinScreen::FuelLevelForcedToBasic() {
 
 void CabinScreen::ShipImageCreated(engine::GameObject* image, const std::string& picture) {
   if (!image) return;
+  m_ship = engine::Ref<engine::GameObject>(image);
+  m_shipTurn.Cancel();
+  m_shipMove.Cancel();
   image->layer = gameObject()->layer;
   auto* rect = image->GetComponent<engine::RectTransform>();
   if (!rect) rect = image->AddComponent<engine::RectTransform>();

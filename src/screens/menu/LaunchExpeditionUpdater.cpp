@@ -51,21 +51,21 @@ void LaunchExpeditionUpdater::AskExit() {
 }
 
 void LaunchExpeditionUpdater::StartExpedition() {
-  if (DialogManager::IsAnyDialogOpen()) return;
+  if (DialogManager::IsAnyDialogShown()) return;
   if (GamePlayer* gp = Player()) gp->OpenGlobalMap("LaunchExpedition");
 }
 
 void LaunchExpeditionUpdater::ShowSpaceshipScene() {
-  if (!DialogManager::IsAnyDialogOpen()) engine::SceneManager::Load("Spaceship");
+  if (!DialogManager::IsAnyDialogShown()) engine::SceneManager::Load("Spaceship");
 }
 void LaunchExpeditionUpdater::ShowLibraryScene() {
-  if (!DialogManager::IsAnyDialogOpen()) engine::SceneManager::Load("Statistics");
+  if (!DialogManager::IsAnyDialogShown()) engine::SceneManager::Load("Statistics");
 }
 void LaunchExpeditionUpdater::ShowSettings() {
-  if (!DialogManager::IsAnyDialogOpen()) engine::SceneManager::Load("Settings");
+  if (!DialogManager::IsAnyDialogShown()) engine::SceneManager::Load("Settings");
 }
 void LaunchExpeditionUpdater::ShowComics() {
-  if (!DialogManager::IsAnyDialogOpen()) engine::SceneManager::Load("Comics");
+  if (!DialogManager::IsAnyDialogShown()) engine::SceneManager::Load("Comics");
 }
 
 void SpaceShipUpgradeIcon::Start() {
