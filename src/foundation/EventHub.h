@@ -9,6 +9,10 @@
 // function of the same object twice delivers twice, and one Disconnect removes
 // the most recent of the two. Lambdas are connected with an explicit owner and
 // a key chosen by the caller, which together identify them.
+//
+// A receiver (or lambda owner) that is an engine object is watched: once it is
+// destroyed, even by an earlier listener of the same send, it is no longer
+// called, though its connection stays in the snapshot that send took.
 #include <cstring>
 #include <functional>
 #include <map>
@@ -17,6 +21,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "foundation/SimpleEvents.h"
 
 class EventHub {
@@ -29,14 +34,15 @@ class EventHub {
 
   template <typename R>
   static void Connect(SimpleEvents e, R* receiver, void (R::*method)()) {
-    ConnectListener(e, {receiver, Key(method)}, [receiver, method] { (receiver->*method)(); });
+    ConnectListener(e, {receiver, Key(method)}, Guarded(receiver, std::function<void()>([receiver, method] { (receiver->*method)(); })));
   }
   template <typename R>
   static void Disconnect(SimpleEvents e, R* receiver, void (R::*method)()) {
     DisconnectListener(e, {receiver, Key(method)});
   }
-  static void Connect(SimpleEvents e, const void* owner, const std::string& key, std::function<void()> fn) {
-    ConnectListener(e, {owner, "key:" + key}, std::move(fn));
+  template <typename O>
+  static void Connect(SimpleEvents e, const O* owner, const std::string& key, std::function<void()> fn) {
+    ConnectListener(e, {owner, "key:" + key}, Guarded(owner, std::move(fn)));
   }
   static void Disconnect(SimpleEvents e, const void* owner, const std::string& key) {
     DisconnectListener(e, {owner, "key:" + key});
@@ -48,15 +54,17 @@ class EventHub {
   // Typed messages: the same three operations on a map per message type.
   template <typename T, typename R>
   static void Connect(R* receiver, void (R::*method)(T)) {
-    Holder<T>::Add({receiver, Key(method)}, [receiver, method](T v) { (receiver->*method)(v); });
+    Holder<T>::Add({receiver, Key(method)}, Guarded(receiver, std::function<void(T)>([receiver, method](T v) {
+                     (receiver->*method)(v);
+                   })));
   }
   template <typename T, typename R>
   static void Disconnect(R* receiver, void (R::*method)(T)) {
     Holder<T>::Remove({receiver, Key(method)});
   }
-  template <typename T>
-  static void Connect(const void* owner, const std::string& key, std::function<void(T)> fn) {
-    Holder<T>::Add({owner, "key:" + key}, std::move(fn));
+  template <typename T, typename O>
+  static void Connect(const O* owner, const std::string& key, std::function<void(T)> fn) {
+    Holder<T>::Add({owner, "key:" + key}, Guarded(owner, std::move(fn)));
   }
   template <typename T>
   static void Disconnect(const void* owner, const std::string& key) {
@@ -73,6 +81,21 @@ class EventHub {
   static void ResetForTests();
 
  private:
+  // Wraps a listener so that it does nothing once its engine object is gone;
+  // listeners of other receivers are passed through unchanged.
+  template <typename O, typename... A>
+  static std::function<void(A...)> Guarded(const O* owner, std::function<void(A...)> fn) {
+    if constexpr (std::is_base_of_v<engine::Object, O>) {
+      if (!owner) return fn;
+      std::weak_ptr<char> alive = static_cast<const engine::Object*>(owner)->Token();
+      return [alive = std::move(alive), fn = std::move(fn)](A... args) {
+        if (!alive.expired()) fn(std::forward<A>(args)...);
+      };
+    } else {
+      return fn;
+    }
+  }
+
   template <typename T>
   struct Holder {
     struct Typed {

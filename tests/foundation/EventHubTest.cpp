@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "foundation/EventHub.h"
 #include "support/GameFixture.h"
 
@@ -20,16 +21,27 @@ class Hub : public GameTest {
 constexpr SimpleEvents kE = SimpleEvents::InventoryChanged;
 }  // namespace
 
-TEST_F(Hub, SameListenerTwiceDeliversTwiceAndOneDisconnectLeavesOne) {
-  Listener a{&log, "a"};
+TEST_F(Hub, SameListenerTwiceDeliversTwiceAndOneDisconnectRemovesTheNewest) {
+  // a, b, a: removing the newest a leaves "a, b"; removing the oldest would give "b, a".
+  Listener a{&log, "a"}, b{&log, "b"};
   EventHub::Connect(kE, &a, &Listener::OnEvent);
+  EventHub::Connect(kE, &b, &Listener::OnEvent);
   EventHub::Connect(kE, &a, &Listener::OnEvent);
   EventHub::SendSimpleEvent(kE);
-  EXPECT_EQ(log, (std::vector<std::string>{"a", "a"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a"}));
   log.clear();
   EventHub::Disconnect(kE, &a, &Listener::OnEvent);
   EventHub::SendSimpleEvent(kE);
-  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+
+  // Keyed lambdas: two connections under one (owner, key) are equal; the newer one goes.
+  log.clear();
+  int owner = 0;
+  EventHub::Connect(SimpleEvents::LeaveSector, &owner, "k", [&] { log.push_back("old"); });
+  EventHub::Connect(SimpleEvents::LeaveSector, &owner, "k", [&] { log.push_back("new"); });
+  EventHub::Disconnect(SimpleEvents::LeaveSector, &owner, "k");
+  EventHub::SendSimpleEvent(SimpleEvents::LeaveSector);
+  EXPECT_EQ(log, (std::vector<std::string>{"old"}));
 }
 
 TEST_F(Hub, ListenersAreIdentifiedByReceiverAndHandler) {
@@ -75,6 +87,56 @@ TEST_F(Hub, DisconnectDuringASendStillCallsThatSendsListeners) {
   EventHub::SendSimpleEvent(kE);
   EventHub::SendSimpleEvent(kE);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+}
+
+namespace {
+// A component listener that disconnects when destroyed, as the game's components do.
+struct HubReceiver : engine::Component {
+  ENGINE_COMPONENT(HubReceiver)
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  HubReceiver* victim = nullptr;  // destroyed by this listener when it is called
+  void Awake() override {
+    EventHub::Connect(kE, this, &HubReceiver::Handle);
+    EventHub::Connect<int>(this, &HubReceiver::Typed);
+    EventHub::Connect(kE, this, "lambda", [this] { log->push_back(name + "-lambda"); });
+  }
+  void OnDestroy() override {
+    EventHub::Disconnect(kE, this, &HubReceiver::Handle);
+    EventHub::Disconnect<int>(this, &HubReceiver::Typed);
+    EventHub::Disconnect(kE, this, "lambda");
+  }
+  void Handle() {
+    log->push_back(name);
+    if (victim) engine::DestroyImmediate(victim->gameObject());
+  }
+  void Typed(int) {
+    log->push_back(name + "-typed");
+    if (victim) engine::DestroyImmediate(victim->gameObject());
+  }
+};
+}  // namespace
+
+TEST_F(Hub, AReceiverDestroyedByAnEarlierListenerOfTheSameSendIsSkipped) {
+  auto make = [&](const std::string& name) {
+    auto* r = engine::CreateObject(name)->AddComponent<HubReceiver>();
+    r->log = &log;
+    r->name = name;
+    return r;
+  };
+  HubReceiver* killer = make("killer");
+  HubReceiver* victim = make("victim");
+  HubReceiver* after = make("after");
+  killer->victim = victim;
+  EventHub::SendSimpleEvent(kE);  // the victim's handler and lambda are in the snapshot but gone
+  EXPECT_EQ(log, (std::vector<std::string>{"killer", "killer-lambda", "after", "after-lambda"}));
+
+  log.clear();
+  victim = make("victim2");
+  killer->victim = victim;
+  EventHub::SendEvent<int>(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"killer-typed", "after-typed"}));
+  (void)after;
 }
 
 TEST_F(Hub, ListenerConnectedDuringASendIsFirstCalledByTheNextSend) {

@@ -86,8 +86,10 @@ class SdlWindowBackend final : public IBackend {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
             UpdateSize();
-          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             Input::InjectReleaseAll();
+            windowKeys_.Clear();
+          }
           break;
         case SDL_APP_WILLENTERBACKGROUND:
           Application::SetPaused(true);
@@ -99,12 +101,11 @@ class SdlWindowBackend final : public IBackend {
         case SDL_KEYUP: {
           bool down = e.type == SDL_KEYDOWN;
           SDL_Keycode k = e.key.keysym.sym;
-          if (down && !e.key.repeat) {
-            bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-            if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) ToggleFullscreen();
-            if (k == SDLK_F12) screenshotRequested_ = true;
-          }
-          if (e.key.repeat) break;
+          bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+          auto used = windowKeys_.OnKey(k, alt, down, e.key.repeat != 0);
+          if (used.action == WindowKeyAction::ToggleFullscreen) ToggleFullscreen();
+          if (used.action == WindowKeyAction::Screenshot) screenshotRequested_ = true;
+          if (!used.toGame) break;
           Key key = KeyFromSdl(k);
           if (key == Key::Unknown) break;
           if (down) Input::InjectKeyDown(key);
@@ -245,6 +246,7 @@ class SdlWindowBackend final : public IBackend {
   bool videoStarted_ = false;
   bool quit_ = false;
   bool screenshotRequested_ = false;
+  WindowKeyFilter windowKeys_;
   bool keepAwake_ = false;
   int winW_ = 0, winH_ = 0;
   double lastPresent_ = 0;

@@ -51,6 +51,25 @@ bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path, std::strin
   return ok;
 }
 
+WindowKeyFilter::Result WindowKeyFilter::OnKey(int k, bool alt, bool down, bool repeat) {
+  Result r;
+  if (!down) {
+    r.toGame = held_.erase(k) == 0;
+    return r;
+  }
+  if (repeat || held_.count(k)) {
+    r.toGame = false;
+    return r;
+  }
+  if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) r.action = WindowKeyAction::ToggleFullscreen;
+  else if (k == SDLK_F12) r.action = WindowKeyAction::Screenshot;
+  if (r.action != WindowKeyAction::None) {
+    held_.insert(k);
+    r.toGame = false;
+  }
+  return r;
+}
+
 Key KeyFromSdl(int k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
