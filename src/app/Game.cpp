@@ -11,6 +11,7 @@
 
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
+#include "app/StoreSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -97,7 +98,9 @@ int RunGame(const GameOptions& o) {
   engine::Settings::LoadFile();
   std::string prefs = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
   engine::AssetDatabase::SetUserDataDir(fs::path(prefs).parent_path().string());
-  engine::PrefsStore::Open(prefs);
+  // A store that cannot be used is never replaced silently: the player is told and chooses.
+  const StorePrompt storePrompt = SystemStorePrompt(o.headless);
+  if (!OpenPreferenceStore(prefs, storePrompt)) return 1;
 
   uint64_t seed = o.seed ? *o.seed
                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -133,6 +136,7 @@ int RunGame(const GameOptions& o) {
 
   engine::Audio::Init(o.headless);
   InstallGame(*backend, o.screenshotDir);
+  InstallStoreFailureHandling(storePrompt);
 
   std::string first = o.scene.empty() ? std::string(kFirstScene) : o.scene;
   if (!engine::SceneManager::LoadNow(first)) {
@@ -170,7 +174,8 @@ int RunGame(const GameOptions& o) {
   if (code == 0) code = engine::Application::ExitCode();
 
   engine::Application::NotifyQuit();
-  engine::PrefsStore::Current().Save();
+  if (!FinalSave() && code == 0) code = kExitNotSaved;
+  RemoveStoreFailureHandling();
   engine::Engine::Reset();
   engine::Audio::Shutdown();
   backend->Shutdown();

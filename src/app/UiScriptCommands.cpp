@@ -302,7 +302,9 @@ void RegisterUiScriptCommands() {
                    }, CheckSetPref));
 
   ScriptRunner::RegisterCommand("save-prefs", Command(0, 0, "save-prefs", [](ScriptRunner&, const ScriptLine&) -> Result {
-                                                 if (!engine::Prefs::Save()) return "save-prefs: saving failed (see the log)";
+                                                 engine::PrefsStore& store = engine::PrefsStore::Current();
+                                                 if (!store.Flush())
+                                                   return "save-prefs: saving failed: " + store.Problem().message;
                                                  return std::nullopt;
                                                }));
 

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 
 #include "app/ScriptRunner.h"
+#include "app/StoreSetup.h"
+#include "engine/data/PrefsStore.h"
 
 namespace fs = std::filesystem;
 using starhive::ScriptRunner;
@@ -59,11 +61,12 @@ struct RunResult {
   std::string err;
 };
 
-RunResult RunGame(const fs::path& dir, const std::string& script, const std::string& extra = "") {
+RunResult RunGame(const fs::path& dir, const std::string& script, const std::string& extra = "",
+                  const std::string& prefs = "prefs.db") {
   fs::create_directories(dir);
   std::ofstream(dir / "s.qa") << script;
-  std::string cmd = "cd '" + dir.string() + "' && '" STARHIVE_BINARY "' --headless --quiet --prefs prefs.db --seed 3 " +
-                    extra + " --script s.qa 2> err.txt";
+  std::string cmd = "cd '" + dir.string() + "' && '" STARHIVE_BINARY "' --headless --quiet --prefs '" + prefs +
+                    "' --seed 3 " + extra + " --script s.qa 2> err.txt";
   int status = std::system(cmd.c_str());
   RunResult r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -158,5 +161,102 @@ TEST(HeadlessBinary, AFreshStartStoresTheFirstProfile) {
   for (auto it = p.begin(); it != p.end(); ++it)
     if (it->is_string() && it->get<std::string>().rfind("{\"" + it.key() + "\":[", 0) == 0) ++ships;
   EXPECT_EQ(ships, 10);
+  fs::remove_all(dir);
+}
+
+// ---- a store that cannot be used ---------------------------------------------
+
+// The player is told, in words naming the file, and the run does not claim success: a store path
+// that is a folder or in a missing folder makes save-prefs fail and the run end with "not saved".
+TEST(HeadlessBinary, UnusableStoreIsReportedAndSavePrefsFails) {
+  fs::path dir = TempDir("unusable");
+  fs::create_directories(dir / "folder.db");
+  for (std::string prefs : {(dir / "folder.db").string(), (dir / "missing" / "p.db").string()}) {
+    SCOPED_TRACE(prefs);
+    RunResult save = RunGame(dir, "frames 2\nset-pref a int 1\nsave-prefs\nquit\n", "", prefs);
+    EXPECT_EQ(save.code, 1) << save.err;
+    EXPECT_NE(save.err.find("s.qa:3: save-prefs: saving failed: The save file " + prefs), std::string::npos)
+        << save.err;
+    RunResult play = RunGame(dir, "frames 2\nquit\n", "", prefs);
+    EXPECT_EQ(play.code, starhive::kExitNotSaved) << play.err;
+    EXPECT_NE(play.err.find("starhive: The save file " + prefs), std::string::npos) << play.err;
+    EXPECT_NE(play.err.find("goes on without saving"), std::string::npos) << play.err;
+    EXPECT_NE(play.err.find("not saved to " + prefs), std::string::npos) << play.err;
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "folder.db"));
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  fs::remove_all(dir);
+}
+
+// A second game on a store that a running game holds says so, shows the real profile read-only
+// and writes nothing over it.
+TEST(HeadlessBinary, SecondGameOnAHeldStoreShowsTheRealProfileReadOnly) {
+  fs::path dir = TempDir("in-use");
+  fs::create_directories(dir);
+  const std::string path = (dir / "prefs.db").string();
+  engine::PrefsStore running;
+  ASSERT_TRUE(running.OpenFile(path));
+  running.SetString("BaseSector", "Vega");
+  running.SetInt("PlayerLevel", 31);
+  running.SetInt("ExpeditionsDone", 342);
+  ASSERT_TRUE(running.Save());
+  RunResult r = RunGame(dir, "frames 2\ndump out.json\nset-pref PlayerLevel int 1\nsave-prefs\n");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("already running with the save file " + path), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("save-prefs: saving failed"), std::string::npos) << r.err;
+  std::ifstream in(dir / "out.json");
+  auto j = nlohmann::ordered_json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object() && j.contains("prefs"));
+  EXPECT_EQ(j.at("prefs").value("BaseSector", std::string()), "Vega");
+  EXPECT_EQ(j.at("prefs").value("PlayerLevel", -1), 31);
+  running.Close();
+  engine::PrefsStore after;
+  ASSERT_TRUE(after.OpenFile(path));
+  EXPECT_EQ(after.GetInt("PlayerLevel"), 31);
+  EXPECT_EQ(after.GetInt("ExpeditionsDone"), 342);
+  after.Close();
+  fs::remove_all(dir);
+}
+
+// The choices of the prompt, in-process: retry opens once the problem is gone, going on keeps
+// what could be read, quitting stops.
+TEST(StoreSetup, PromptChoicesAtStart) {
+  fs::path dir = TempDir("prompt");
+  fs::create_directories(dir);
+  const std::string path = (dir / "p.db").string();
+  {
+    engine::PrefsStore holder;
+    ASSERT_TRUE(holder.OpenFile(path));
+    holder.SetInt("PlayerLevel", 5);
+    ASSERT_TRUE(holder.Save());
+    int asked = 0;
+    // Quit.
+    EXPECT_FALSE(starhive::OpenPreferenceStore(path, [&](const engine::StoreProblem& p, bool atStart) {
+      ++asked;
+      EXPECT_TRUE(atStart);
+      EXPECT_EQ(p.kind, engine::StoreProblem::Kind::InUse);
+      EXPECT_NE(starhive::StoreProblemText(p, atStart).find(path), std::string::npos);
+      return starhive::StoreChoice::Quit;
+    }));
+    EXPECT_EQ(asked, 1);
+    // Go on without saving: the held store is read.
+    EXPECT_TRUE(starhive::OpenPreferenceStore(path, [](const engine::StoreProblem&, bool) {
+      return starhive::StoreChoice::GoOnWithoutSaving;
+    }));
+    EXPECT_EQ(engine::PrefsStore::Current().Status(), engine::StoreStatus::ReadOnly);
+    EXPECT_EQ(engine::Prefs::GetInt("PlayerLevel"), 5);
+    EXPECT_FALSE(engine::Prefs::Save());
+    // Retry: the other game quits while the player reads the message.
+    asked = 0;
+    EXPECT_TRUE(starhive::OpenPreferenceStore(path, [&](const engine::StoreProblem&, bool) {
+      ++asked;
+      holder.Close();
+      return starhive::StoreChoice::Retry;
+    }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(engine::PrefsStore::Current().Status(), engine::StoreStatus::Writable);
+    EXPECT_EQ(engine::Prefs::GetInt("PlayerLevel"), 5);
+  }
+  engine::PrefsStore::CloseCurrent();
   fs::remove_all(dir);
 }

@@ -69,6 +69,7 @@ void Engine::Step(float realDelta) {
   FlushPendingDestroy();
   RunHooks(FramePhase::PostFrame);
   SceneManager::ApplyPendingLoad();
+  RunHooks(FramePhase::EndOfFrame);
 }
 
 void Engine::RunFrames(int frames) {

@@ -2,12 +2,13 @@
 // One frame of the game:
 //   time -> PreUpdate hooks (input) -> Start/Update -> routines -> PostUpdate hooks
 //   (tweens, animation) -> LateUpdate -> Render hooks -> end-of-frame routines ->
-//   deferred destruction -> PostFrame hooks -> pending scene load.
+//   deferred destruction -> PostFrame hooks -> pending scene load -> EndOfFrame hooks
+//   (the preference store's commit of the frame).
 #include <functional>
 
 namespace engine {
 
-enum class FramePhase { PreUpdate, PostUpdate, Render, PostFrame };
+enum class FramePhase { PreUpdate, PostUpdate, Render, PostFrame, EndOfFrame };
 
 class Engine {
  public:

@@ -1,6 +1,9 @@
 #include "engine/data/PrefsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 
@@ -28,6 +32,16 @@ static const char kSelectAllSql[] = "SELECT key, value FROM prefs";
 
 const char* PrefsStore::SchemaSql() { return kSchemaSql; }
 const char* PrefsStore::UpsertSql() { return kUpsertSql; }
+
+const char* StoreStatusName(StoreStatus status) {
+  switch (status) {
+    case StoreStatus::Memory: return "memory";
+    case StoreStatus::Writable: return "writable";
+    case StoreStatus::ReadOnly: return "read-only";
+    case StoreStatus::Unavailable: return "unavailable";
+  }
+  return "?";
+}
 
 const char* PrefTypeName(PrefType type) {
   switch (type) {
@@ -98,6 +112,48 @@ std::string Timestamp() {
   return buf;
 }
 
+// Why `file` cannot be opened, in words, from what the file system says (SQLite only reports
+// "unable to open database file"). Empty when nothing obvious is wrong.
+std::string FileSystemReason(const std::string& file) {
+  std::error_code ec;
+  fs::path p(file);
+  fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  if (!fs::exists(dir, ec)) return "the folder " + dir.string() + " does not exist";
+  if (!fs::is_directory(dir, ec)) return dir.string() + " is not a folder";
+  if (fs::is_directory(p, ec)) return "it is a folder, not a file";
+  bool exists = fs::exists(p, ec);
+  if (exists && ::access(file.c_str(), R_OK) != 0) return "no permission to read it";
+  if (::access(dir.c_str(), W_OK) != 0) return "no permission to write in the folder " + dir.string();
+  if (exists && ::access(file.c_str(), W_OK) != 0) return "the file is read-only";
+  return {};
+}
+
+// The exclusive lock of one running game on a store: flock on "<path>.lock".
+class StoreLock {
+ public:
+  enum class Result { Locked, InUse, NoLockFile };
+  ~StoreLock() { Release(); }
+  Result Acquire(const std::string& file) {
+    Release();
+    std::string lockPath = file + ".lock";
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return Result::NoLockFile;  // a folder we cannot write: the store cannot be written either
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      Release();
+      return Result::InUse;
+    }
+    return Result::Locked;
+  }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace
 
 struct PrefsStore::Impl {
@@ -108,8 +164,28 @@ struct PrefsStore::Impl {
   std::unordered_map<std::string, PrefValue> values;
   std::unordered_set<std::string> dirty;  // keys changed since the last Save (absent = delete)
   bool clearAll = false;                  // DeleteAll since the last Save
+  StoreStatus status = StoreStatus::Memory;
+  StoreProblem problem;
+  StoreLock lock;
+  bool saveRequested = false;  // a coalesced Save waits for the end of the frame
+  bool failing = false;        // the last commit failed (logged once until one succeeds)
+  bool warnedCannotSave = false;
+  uint64_t commits = 0;
 
   ~Impl() { CloseDb(); }
+
+  // The path as the player should read it: absolute.
+  std::string Shown() const {
+    std::error_code ec;
+    fs::path a = fs::absolute(path, ec);
+    return ec ? path : a.lexically_normal().string();
+  }
+
+  void SetProblem(StoreProblem::Kind kind, std::string message) {
+    problem.kind = kind;
+    problem.path = Shown();
+    problem.message = std::move(message);
+  }
 
   void CloseDb() {
     begin.Reset();
@@ -151,7 +227,7 @@ struct PrefsStore::Impl {
     return rc;
   }
 
-  OpenResult TryOpen(const std::string& file, std::string* reason) {
+  OpenResult TryOpen(const std::string& file, std::string* reason, bool readOnly = false, bool immutable = false) {
     auto fail = [&](int rc, const std::string& what) {
       *reason = what + ": " + Err() + " (code " + std::to_string(rc) + ")";
       bool damaged = IsDamageCode(rc);
@@ -163,11 +239,35 @@ struct PrefsStore::Impl {
       CloseDb();
       return OpenResult::Damaged;
     };
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc;
+    if (readOnly) {
+      // immutable=1 reads a file whose folder is read-only and that has no -shm file to share.
+      std::string uri = "file:";
+      for (char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+          char buf[4];
+          std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+          uri += buf;
+        } else {
+          uri += c;
+        }
+      }
+      if (immutable) uri += "?immutable=1";
+      rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+      rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+    }
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyMs);
+    // A file we may not write is opened read-only by SQLite without an error: not good enough
+    // for a writable open (it would fail at the first save).
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
+      *reason = "the file is read-only";
+      CloseDb();
+      return OpenResult::Failed;
+    }
 
     // Inspect before changing anything, so a file that is moved aside keeps its exact bytes
     // (switching to WAL rewrites the header).
@@ -197,6 +297,8 @@ struct PrefsStore::Impl {
       if (cols != std::vector<std::string>{"key", "value"}) return damaged("wrong schema (table prefs)");
     }
 
+    if (readOnly) return LoadValues(reason, fail);
+
     std::string mode;
     rc = QueryText("PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return fail(rc, "journal_mode");
@@ -225,8 +327,18 @@ struct PrefsStore::Impl {
       if (rc != SQLITE_OK) return fail(rc, std::string("prepare ") + x.sql);
     }
 
-    // Load every row into memory.
+    return LoadValues(reason, fail);
+  }
+
+  template <class Fail>
+  OpenResult LoadValues(std::string* reason, Fail& fail) {
+    (void)reason;
+    int64_t tables = 0;
+    int rc = QueryInt("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &tables);
+    if (rc != SQLITE_OK) return fail(rc, "schema");
     values.clear();
+    if (tables == 0) return OpenResult::Ok;  // an empty file read read-only
+    // Load every row into memory.
     sqlite3_stmt* s = nullptr;
     rc = sqlite3_prepare_v2(db, kSelectAllSql, -1, &s, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "select");
@@ -295,18 +407,41 @@ struct PrefsStore::Impl {
     return rc == SQLITE_OK;
   }
 
-  bool Save() {
-    if (!clearAll && dirty.empty()) return true;
-    if (!db) {  // in memory: nothing to write
+  // Logs a failed commit once per streak of failures and records it as the problem.
+  void CommitFailed(const char* step, const std::string& err, int rc) {
+    std::string detail = err + " (code " + std::to_string(rc) + ")";
+    if ((rc & 0xff) == SQLITE_FULL) detail = "the disk is full";
+    else if ((rc & 0xff) == SQLITE_READONLY) detail = "the file cannot be written";
+    else if ((rc & 0xff) == SQLITE_BUSY) detail = "another program holds the file";
+    SetProblem(StoreProblem::Kind::WriteFailed,
+               "The game could not save to " + Shown() + ": " + detail + ". Your latest progress is not saved yet.");
+    if (!failing)
+      Log::Errorf("PrefsStore: Save of {} failed at {}: {} (code {}); {} changes stay pending", Q(path), step, err,
+                  rc, dirty.size() + (clearAll ? 1 : 0));
+    failing = true;
+  }
+
+  // Commits every pending change now, in one transaction.
+  bool Commit() {
+    saveRequested = false;
+    if (status == StoreStatus::Memory) {  // in memory, as asked: nothing to write
       dirty.clear();
       clearAll = false;
       return true;
     }
+    if (status != StoreStatus::Writable) {
+      if (!warnedCannotSave) {
+        warnedCannotSave = true;
+        Log::Errorf("PrefsStore: {} is {}: changes are not saved. {}", Q(path), StoreStatusName(status),
+                    Log::Neutralize(problem.message));
+      }
+      return false;
+    }
+    if (!clearAll && dirty.empty()) return true;
     const char* step = "begin";
     int rc = StepDone(begin.get());
     if (rc != SQLITE_DONE) {
-      Log::Errorf("PrefsStore: Save of {} failed at {}: {} (code {}); {} changes stay pending", Q(path), step,
-                  Err(), rc, dirty.size());
+      CommitFailed(step, Err(), rc);
       return false;
     }
     if (clearAll) {
@@ -332,12 +467,17 @@ struct PrefsStore::Impl {
     if (rc != SQLITE_DONE) {
       std::string err = Err();
       if (!sqlite3_get_autocommit(db)) StepDone(rollback.get());
-      Log::Errorf("PrefsStore: Save of {} failed at {}: {} (code {}); {} changes stay pending", Q(path), step, err,
-                  rc, dirty.size() + (clearAll ? 1 : 0));
+      CommitFailed(step, err, rc);
       return false;
     }
     dirty.clear();
     clearAll = false;
+    ++commits;
+    if (failing) {
+      failing = false;
+      problem = StoreProblem{};
+      Log::Infof("PrefsStore: saving to {} works again; every pending change is saved", Q(path));
+    }
     return true;
   }
 
@@ -360,40 +500,117 @@ bool PrefsStore::OpenFile(const std::string& path) {
   Close();
   Impl& m = *impl_;
   m.path = path;
-  if (path.empty() || path == ":memory:") return true;  // in memory, as asked
+  if (path.empty() || path == ":memory:") {  // in memory, as asked
+    m.status = StoreStatus::Memory;
+    return true;
+  }
+  auto unavailable = [&](StoreProblem::Kind kind, const std::string& message) {
+    m.CloseDb();
+    m.lock.Release();
+    m.values.clear();
+    m.status = StoreStatus::Unavailable;
+    m.SetProblem(kind, message);
+    Log::Errorf("PrefsStore: {} The preferences are kept in memory only and nothing is saved.",
+                Log::Neutralize(message));
+    return false;
+  };
+  std::error_code ec;
+  if (fs::is_directory(path, ec))
+    return unavailable(StoreProblem::Kind::CannotOpen,
+                       "The save file " + m.Shown() + " cannot be opened: it is a folder, not a file.");
+
+  switch (m.lock.Acquire(path)) {
+    case StoreLock::Result::InUse:
+      return unavailable(StoreProblem::Kind::InUse,
+                         "The game is already running with the save file " + m.Shown() +
+                             " (another Starhive holds its lock).");
+    case StoreLock::Result::NoLockFile:
+    case StoreLock::Result::Locked: break;
+  }
+
   std::string reason;
   OpenResult r = m.TryOpen(path, &reason);
   if (r == OpenResult::Damaged) {
     std::string aside = Impl::MoveAside(path);
     if (aside.empty()) {
-      Log::Errorf("PrefsStore: the preference file {} is damaged ({}) and could not be moved aside; "
-                  "the preferences are kept in memory only",
-                  Q(path), reason);
-      m.values.clear();
-      return false;
+      return unavailable(StoreProblem::Kind::CannotOpen, "The save file " + m.Shown() + " is damaged (" + reason +
+                                                             ") and could not be moved aside to start a new one.");
     }
     Log::Errorf("PrefsStore: the preference file {} is damaged ({}); moved it aside to {} and started an empty store",
                 Q(path), reason, Q(aside));
     r = m.TryOpen(path, &reason);
   }
-  if (r != OpenResult::Ok) {
-    Log::Errorf("PrefsStore: cannot open the preference file {} ({}); the preferences are kept in memory only",
-                Q(path), reason);
-    m.values.clear();
+  if (r == OpenResult::Ok) {
+    m.status = StoreStatus::Writable;
+    return true;
+  }
+
+  // It cannot be written: read what is there, so the player sees the real profile, and never
+  // write over it.
+  std::string why = FileSystemReason(path);
+  if (why.empty()) why = reason;
+  m.lock.Release();
+  std::string roReason;
+  if (fs::exists(path, ec) && (m.TryOpen(path, &roReason, true) == OpenResult::Ok ||
+                               m.TryOpen(path, &roReason, true, true) == OpenResult::Ok)) {
+    m.status = StoreStatus::ReadOnly;
+    m.SetProblem(StoreProblem::Kind::ReadOnly, "The save file " + m.Shown() + " can be read but not written (" + why +
+                                                   "). Your profile is loaded, but progress made now is not saved.");
+    Log::Errorf("PrefsStore: {} is read-only ({}); {} values loaded, nothing is saved", Q(path), why,
+                m.values.size());
     return false;
   }
-  return true;
+  return unavailable(StoreProblem::Kind::CannotOpen, "The save file " + m.Shown() + " cannot be opened: " + why + ".");
+}
+
+bool PrefsStore::OpenFileReadOnly(const std::string& path) {
+  Close();
+  Impl& m = *impl_;
+  m.path = path;
+  std::string reason;
+  std::error_code ec;
+  if (!fs::is_directory(path, ec) && fs::exists(path, ec) &&
+      (m.TryOpen(path, &reason, true) == OpenResult::Ok || m.TryOpen(path, &reason, true, true) == OpenResult::Ok)) {
+    m.status = StoreStatus::ReadOnly;
+    m.SetProblem(StoreProblem::Kind::ReadOnly,
+                 "The save file " + m.Shown() + " is open for reading only: progress made now is not saved.");
+    Log::Warningf("PrefsStore: {} opened read-only; {} values loaded, nothing is saved", Q(path), m.values.size());
+    return true;
+  }
+  std::string why = FileSystemReason(path);
+  if (why.empty()) why = reason.empty() ? "it does not exist" : reason;
+  m.CloseDb();
+  m.values.clear();
+  m.status = StoreStatus::Unavailable;
+  m.SetProblem(StoreProblem::Kind::CannotOpen, "The save file " + m.Shown() + " cannot be read: " + why + ".");
+  Log::Errorf("PrefsStore: {}", Log::Neutralize(m.problem.message));
+  return false;
 }
 
 void PrefsStore::Close() {
-  impl_->CloseDb();
-  impl_->values.clear();
-  impl_->dirty.clear();
-  impl_->clearAll = false;
+  Impl& m = *impl_;
+  if (m.saveRequested) m.Commit();  // a coalesced save was acknowledged: make it before closing
+  m.CloseDb();
+  m.lock.Release();
+  m.values.clear();
+  m.dirty.clear();
+  m.clearAll = false;
+  m.status = StoreStatus::Memory;
+  m.problem = StoreProblem{};
+  m.saveRequested = false;
+  m.failing = false;
+  m.warnedCannotSave = false;
+  m.commits = 0;
 }
 
 bool PrefsStore::IsPersistent() const { return impl_->db != nullptr; }
 const std::string& PrefsStore::Path() const { return impl_->path; }
+StoreStatus PrefsStore::Status() const { return impl_->status; }
+bool PrefsStore::CanSave() const {
+  return impl_->status == StoreStatus::Memory || impl_->status == StoreStatus::Writable;
+}
+const StoreProblem& PrefsStore::Problem() const { return impl_->problem; }
+uint64_t PrefsStore::CommitCount() const { return impl_->commits; }
 
 int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) const {
   auto it = impl_->values.find(key);
@@ -442,7 +659,32 @@ void PrefsStore::DeleteAll() {
   impl_->clearAll = true;
 }
 
-bool PrefsStore::Save() { return impl_->Save(); }
+namespace {
+std::unique_ptr<PrefsStore>& CurrentSlot() {
+  static std::unique_ptr<PrefsStore> s;
+  return s;
+}
+bool& CoalesceFlag() {
+  static bool on = false;
+  return on;
+}
+std::function<void(const StoreProblem&)>& FailureHandler() {
+  static std::function<void(const StoreProblem&)> h;
+  return h;
+}
+}  // namespace
+
+bool PrefsStore::Save() {
+  Impl& m = *impl_;
+  if (!CanSave()) return m.Commit();  // logs once, false
+  if (CoalesceFlag() && this == CurrentSlot().get()) {
+    if (m.clearAll || !m.dirty.empty()) m.saveRequested = true;
+    return !m.failing;
+  }
+  return m.Commit();
+}
+
+bool PrefsStore::Flush() { return impl_->Commit(); }
 bool PrefsStore::HasPendingChanges() const { return impl_->clearAll || !impl_->dirty.empty(); }
 size_t PrefsStore::PendingCount() const { return impl_->dirty.size() + (impl_->clearAll ? 1 : 0); }
 
@@ -495,10 +737,6 @@ int PrefsStore::Synchronous() const {
 
 // ---- the process-wide store ----
 namespace {
-std::unique_ptr<PrefsStore>& CurrentSlot() {
-  static std::unique_ptr<PrefsStore> s;
-  return s;
-}
 bool& WarnedNoStore() {
   static bool warned = false;
   return warned;
@@ -523,6 +761,39 @@ PrefsStore& PrefsStore::Current() {
     slot = std::make_unique<PrefsStore>();
   }
   return *slot;
+}
+
+bool PrefsStore::OpenReadOnly(const std::string& path) {
+  auto store = std::make_unique<PrefsStore>();
+  CurrentSlot().reset();
+  bool ok = store->OpenFileReadOnly(path);
+  CurrentSlot() = std::move(store);
+  return ok;
+}
+
+void PrefsStore::SetCoalesceSaves(bool on) {
+  static int hook = 0;
+  if (on && !hook) hook = Engine::AddHook(FramePhase::EndOfFrame, [] { CommitFrame(); });
+  if (!on && hook) {
+    Engine::RemoveHook(hook);
+    hook = 0;
+  }
+  CoalesceFlag() = on;
+  if (!on) CommitFrame();
+}
+
+bool PrefsStore::CoalesceSaves() { return CoalesceFlag(); }
+
+bool PrefsStore::CommitFrame() {
+  PrefsStore* s = CurrentSlot().get();
+  if (!s || !s->impl_->saveRequested) return true;
+  if (s->impl_->Commit()) return true;
+  if (FailureHandler()) FailureHandler()(s->impl_->problem);
+  return false;
+}
+
+void PrefsStore::SetFailureHandler(std::function<void(const StoreProblem&)> handler) {
+  FailureHandler() = std::move(handler);
 }
 
 void PrefsStore::CloseCurrent() {

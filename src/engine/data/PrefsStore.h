@@ -18,9 +18,25 @@
 //   truncated, random bytes, failing SQLite's quick_check, or a database that is not ours /
 //   has another table shape) is moved aside to "<path>.damaged-YYYYMMDD-HHMMSS" (with its
 //   -wal/-shm files, never deleted), an error naming both paths is logged, and an empty store
-//   is created at <path>. If even that fails (folder missing, no permission, locked for
-//   longer than the busy timeout) an error is logged and the store runs in memory only.
-// - Path "" or ":memory:" gives an in-memory store (nothing touches the disk; Save succeeds).
+//   is created at <path>.
+// - A store that exists but cannot be used is never silently replaced. Status() tells what the
+//   game got, Problem() why, in words that name the path:
+//     Writable     the file is open for reading and writing (the normal case);
+//     ReadOnly     the file was read (the real profile is in memory) but cannot be written:
+//                  a read-only file or folder, a full disk at start, or opened on purpose by
+//                  OpenReadOnly; Save() returns false and nothing on disk changes;
+//     Unavailable  nothing could be read (missing folder, no permission, a folder at the path,
+//                  another running game holds the store): empty and in memory, Save() false;
+//     Memory       "" or ":memory:", an in-memory store asked for (tests): Save() succeeds.
+// - One running game per store: a writable open takes an exclusive lock on "<path>.lock"
+//   (released by the system when the process dies, also by SIGKILL). A second open while
+//   another process holds it is Unavailable with the problem InUse; OpenReadOnly still reads.
+// - Saves may be coalesced per frame (SetCoalesceSaves): Save() then only asks for a commit and
+//   every change asked for during a frame is committed in one transaction at the end of that
+//   frame (engine::FramePhase::EndOfFrame), so one player action is durable together or not at
+//   all. Flush() commits at once. A commit that fails at the end of a frame is logged once and
+//   reported to the failure handler (the program asks the player what to do).
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,6 +60,17 @@ struct PrefValue {
   bool operator==(const PrefValue& o) const;
 };
 
+enum class StoreStatus { Memory, Writable, ReadOnly, Unavailable };
+const char* StoreStatusName(StoreStatus status);
+
+// Why a store cannot be written, for the player: `message` is one or two sentences naming the path.
+struct StoreProblem {
+  enum class Kind { None, CannotOpen, ReadOnly, InUse, WriteFailed };
+  Kind kind = Kind::None;
+  std::string path;
+  std::string message;
+};
+
 struct PrefEntry {
   std::string key;
   PrefValue value;
@@ -58,10 +85,13 @@ class PrefsStore {
 
   // ---- the process-wide store ----
   // Opens (or creates) the process-wide store at `path`, replacing the previous one.
-  // Returns true when the store was opened as asked: backed by the file (also after a damaged
-  // file was moved aside and replaced), or in memory for "" / ":memory:"; false when it had to
-  // fall back to memory (logged).
+  // Returns true when the store was opened as asked: backed by the file for reading and writing
+  // (also after a damaged file was moved aside and replaced), or in memory for "" / ":memory:";
+  // false when it is ReadOnly or Unavailable (logged; Current().Problem() says why).
   static bool Open(const std::string& path);
+  // Opens the process-wide store at `path` for reading only (no lock, nothing is ever written).
+  // True when the file was read.
+  static bool OpenReadOnly(const std::string& path);
   // The process-wide store. Without Open it is an in-memory store (a warning is logged once,
   // and once again after each CloseCurrent).
   static PrefsStore& Current();
@@ -71,10 +101,18 @@ class PrefsStore {
   // ---- one store ----
   // Opens this store at `path` (see the rules above); same result as Open.
   bool OpenFile(const std::string& path);
-  // Closes the file; unsaved changes are dropped and the store is empty and in memory again.
+  // Reads the file without writing or locking it: ReadOnly when read, Unavailable otherwise.
+  bool OpenFileReadOnly(const std::string& path);
+  // Closes the file. A commit asked for by Save() is made first; changes never saved are dropped
+  // and the store is empty and in memory again.
   void Close();
-  // True when backed by a file.
+  // True when backed by a file (also a read-only one).
   bool IsPersistent() const;
+  StoreStatus Status() const;
+  // True when Save() can make changes durable: Writable, or Memory as asked.
+  bool CanSave() const;
+  // Why the store is not writable, or why the last commit failed; kind None when all is well.
+  const StoreProblem& Problem() const;
   const std::string& Path() const;
 
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
@@ -89,9 +127,16 @@ class PrefsStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Commits every pending change in one transaction. True when committed (or nothing was
-  // pending); false on failure (logged, changes stay pending).
+  // Makes every pending change durable in one transaction: at once, or at the end of the frame
+  // when saves are coalesced. True when committed (or nothing was pending) or, coalesced, when
+  // the commit is asked for and the store is writable; false when the store cannot be written
+  // (ReadOnly, Unavailable, or the last commit failed). Failures are logged once per streak;
+  // the changes stay pending, so a later Save retries them.
   bool Save();
+  // Commits now, whatever the coalescing. Same result as an immediate Save.
+  bool Flush();
+  // Number of transactions this store has committed since it was opened.
+  uint64_t CommitCount() const;
   bool HasPendingChanges() const;
   size_t PendingCount() const;
 
@@ -108,6 +153,17 @@ class PrefsStore {
   // The connection's settings as SQLite reports them ("wal", 2 = FULL); "" / -1 in memory.
   std::string JournalMode() const;
   int Synchronous() const;
+
+  // Coalescing of the process-wide store's saves per frame (see above). Off by default; the
+  // program turns it on. Turning it off commits what was asked for.
+  static void SetCoalesceSaves(bool on);
+  static bool CoalesceSaves();
+  // Commits the process-wide store's requested save now (the end-of-frame step); calls the
+  // failure handler when the commit fails. Returns false on failure.
+  static bool CommitFrame();
+  // Called with the problem when a commit at the end of a frame fails (not for Flush/Save calls
+  // made directly, whose result the caller has). Empty: only logged.
+  static void SetFailureHandler(std::function<void(const StoreProblem&)> handler);
 
   // The one place of the table shape, shared with the benchmark's bare-SQLite baseline.
   static const char* SchemaSql();  // CREATE TABLE ...

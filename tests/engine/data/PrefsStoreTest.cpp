@@ -354,18 +354,6 @@ TEST(PrefsStore, FailedSaveIsLoggedAndStaysPending) {
   EXPECT_EQ(r.GetString("b"), "two");
 }
 
-TEST(PrefsStore, UnopenablePathFallsBackToMemory) {
-  TempDir dir;
-  PrefsStore s;
-  LogCapture log;
-  EXPECT_FALSE(s.OpenFile(dir.File("no/such/folder/p.db")));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open"));
-  EXPECT_FALSE(s.IsPersistent());
-  s.SetInt("a", 3);
-  EXPECT_EQ(s.GetInt("a"), 3);
-  EXPECT_TRUE(s.Save());
-}
-
 // ---- damaged files ----
 
 namespace {
