@@ -24,7 +24,7 @@
 #include "engine/ui/UiTypes.h"
 #include "foundation/EventHub.h"
 #include "expedition/Expedition.h"
-#include "expedition/ExpeditionServices.h"
+#include "foundation/GameServices.h"
 #include "expedition/GameEvent.h"
 #include "foundation/SingletonManager.h"
 #include "foundation/Splash.h"
@@ -89,7 +89,6 @@ void InstallGameSystems() {
   engine::InstallAnimation();
   // Buttons set up in scene files may send hub messages.
   engine::SetUiMessageSender([](int id) { EventHub::SendSimpleEvent(static_cast<SimpleEvents>(id)); });
-  expedition_services::SetSfxPlayer([](const engine::AudioClipRef& clip) { AudioManager::PlaySfx(clip); });
   ScriptRunner::SetDumpProvider("prefs", [] {
     std::string err;
     auto j = engine::ParseJson(engine::PrefsStore::Current().ToJsonObject(), &err);

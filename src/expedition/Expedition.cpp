@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "foundation/DataProblems.h"
 #include "expedition/ExpeditionDialogs.h"
-#include "expedition/ExpeditionServices.h"
+#include "foundation/GameServices.h"
 #include "expedition/GameEvent.h"
 #include "expedition/Inventory.h"
 #include "foundation/Constants.h"
@@ -19,7 +19,6 @@
 #include "progression/Episode.h"
 #include "progression/GamePlayer.h"
 #include "progression/ProbabilityByLevel.h"
-#include "progression/ProgressionServices.h"
 #include "progression/Statistics.h"
 #include "ships/Spaceship.h"
 
@@ -32,7 +31,7 @@ engine::Ref<Expedition>& RunningSlot() {
 using TextIds = Constants::TextIds;
 
 void ReportStatistic(SimpleEvents id, int value, bool replace) {
-  if (auto& report = ProgressionServices::Get().reportStatistic) report(id, value, replace);
+  if (auto& report = GameServices::Get().reportStatistic) report(id, value, replace);
   else Achievements::AchievementsManager::Report(id, value, replace);
 }
 
@@ -177,7 +176,7 @@ void Expedition::OnParameterValueChanged() {
 
 void Expedition::OnInventoryChanged() { checkTotalAlarm(); }
 
-void Expedition::PlaySound(const engine::AudioClipRef& clip) const { expedition_services::PlaySfx(clip); }
+void Expedition::PlaySound(const engine::AudioClipRef& clip) const { game_services::PlaySfx(clip); }
 
 // ---- start ----
 
@@ -556,8 +555,8 @@ void Expedition::LeaveSector() {
     PlaySound(m_SoundAnswer);
     return;
   }
-  expedition_services::SetToken("%NEED_ENERGY%", std::to_string(EnergyToJumpOut()));
-  expedition_services::SetToken("%HAVE_ENERGY%", std::to_string(CurrentEnergy()));
+  game_services::SetToken("%NEED_ENERGY%", std::to_string(EnergyToJumpOut()));
+  game_services::SetToken("%HAVE_ENERGY%", std::to_string(CurrentEnergy()));
   dlg.MessageID = TextIds::c_NOT_ENOUGH_ENERGY;
   dlg.ConfirmButtonTextId = TextIds::c_RESUME;
   dlg.HideConfirmButton = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "expedition/ExpeditionServices.h"
+#include "foundation/GameServices.h"
 #include "foundation/EventHub.h"
 #include "progression/GamePlayer.h"
 
@@ -224,7 +224,7 @@ void LevelUpDialogModel::OnConfirmButtonClicked() {
 void LevelUpDialogModel::Open(std::function<void()> onClose) {
   if (IsOpen()) return;
   GamePlayer* gp = GamePlayer::Instance();
-  expedition_services::SetToken("%LEVEL_NUMBER%", std::to_string(gp ? gp->PlayerLevel() : 0));
+  game_services::SetToken("%LEVEL_NUMBER%", std::to_string(gp ? gp->PlayerLevel() : 0));
   textId = "ID_LEVELUP_TEXT";
   DialogModelBase::Open(std::move(onClose));
 }

@@ -9,7 +9,7 @@
 #include "engine/data/PrefsStore.h"
 #include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
-#include "expedition/ExpeditionServices.h"
+#include "foundation/GameServices.h"
 #include "expedition/Resources.h"
 #include "foundation/EventHub.h"
 
@@ -72,15 +72,14 @@ bool PowerupItem::Consume(float count) {
     return false;
   }
   const auto props = PowerupProperties(*e);  // taken before any change
-  using expedition_services::AnalyticsChannels;
-  if (m_energy > 0) expedition_services::LogEvent("energy_powerup_used", props, AnalyticsChannels::Both);
+  if (m_energy > 0) game_services::LogEvent("energy_powerup_used", props, AnalyticsChannels::Both);
   RaiseBy(e->m_Energy.Get(), m_energy, count);
-  if (m_health > 0) expedition_services::LogEvent("health_powerup_used", props, AnalyticsChannels::Both);
+  if (m_health > 0) game_services::LogEvent("health_powerup_used", props, AnalyticsChannels::Both);
   RaiseBy(e->m_Health.Get(), m_health, count);
-  if (m_strength > 0) expedition_services::LogEvent("strength_powerup_used", props, AnalyticsChannels::Both);
+  if (m_strength > 0) game_services::LogEvent("strength_powerup_used", props, AnalyticsChannels::Both);
   RaiseBy(e->m_Strength.Get(), m_strength, count);
   EventHub::SendSimpleEvent(SimpleEvents::ParameterValueChanged);
-  expedition_services::PlaySfx(m_consumeAudioClip);
+  game_services::PlaySfx(m_consumeAudioClip);
   return true;
 }
 

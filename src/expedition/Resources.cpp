@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "expedition/ExpeditionServices.h"
+#include "foundation/GameServices.h"
 #include "foundation/EventHub.h"
 
 long long RoundHalfEven(double value) {
@@ -65,7 +65,7 @@ void BasicResource::Awake() {
 }
 
 void BasicResource::PlaySound(const engine::AudioClipRef& clip) const {
-  expedition_services::PlaySfx(clip);
+  game_services::PlaySfx(clip);
 }
 
 // ---- SecondaryResource ----

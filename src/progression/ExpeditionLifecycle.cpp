@@ -14,7 +14,7 @@
 #include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
-#include "expedition/ExpeditionServices.h"
+#include "foundation/GameServices.h"
 #include "expedition/GameEvent.h"
 #include "expedition/Inventory.h"
 #include "foundation/Constants.h"
@@ -22,15 +22,13 @@
 #include "progression/Episode.h"
 #include "progression/GameData.h"
 #include "progression/GamePlayer.h"
-#include "progression/ProgressionServices.h"
 #include "ships/Spaceship.h"
 
 namespace {
 using TextIds = Constants::TextIds;
-using expedition_services::AnalyticsChannels;
 
 void ReportStatistic(SimpleEvents id, int value, bool replace) {
-  if (auto& report = ProgressionServices::Get().reportStatistic) report(id, value, replace);
+  if (auto& report = GameServices::Get().reportStatistic) report(id, value, replace);
   else Achievements::AchievementsManager::Report(id, value, replace);
 }
 
@@ -71,10 +69,10 @@ void OpenResumeDialog(const std::string& messageId, std::function<void()> onConf
 
 void GamePlayer::LaunchExpedition(int row, int column) {
   if (m_ExpeditionsDone != 0) {
-    expedition_services::LogEvent("expedition_start_" + std::to_string(m_KnownSectors.size() + 1), {},
+    game_services::LogEvent("expedition_start_" + std::to_string(m_KnownSectors.size() + 1), {},
                                   AnalyticsChannels::Both, false);
   } else {
-    expedition_services::LogEvent("first_flight_start", {}, AnalyticsChannels::Both, false);
+    game_services::LogEvent("first_flight_start", {}, AnalyticsChannels::Both, false);
   }
   m_ExpeditionTrigger = ExpeditionTrigger::None;
   GenerateSectorName(SectorGeneratorType::Simple);
@@ -172,7 +170,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), jumpOut));
   }
   if ((lost || skipped) && firstFlight) {
-    expedition_services::LogEvent(lost ? "first_flight_death" : "first_flight_skipped",
+    game_services::LogEvent(lost ? "first_flight_death" : "first_flight_skipped",
                                   FlightProperties(sector, expedition), AnalyticsChannels::Both);
   }
   if (passed) {
@@ -182,9 +180,9 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     st.SetExpeditions_Longest(sector.LengthDone());
     st.SetExpeditions_Longest_Sector(sector.Distance());
     st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), jumpOut));
-    expedition_services::LogEvent("expedition_complete_" + std::to_string(st.Expeditions_Successfull()), {},
+    game_services::LogEvent("expedition_complete_" + std::to_string(st.Expeditions_Successfull()), {},
                                   AnalyticsChannels::Both, false);
-    if (firstFlight) expedition_services::LogEvent("first_flight_complete", {}, AnalyticsChannels::Both, false);
+    if (firstFlight) game_services::LogEvent("first_flight_complete", {}, AnalyticsChannels::Both, false);
     if (m_CurrentGalaxy > 0) m_ShowRateMe = true;
   }
 
@@ -217,7 +215,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
            m_CurrentLevelExp + gd->m_LevelUpsExp[static_cast<size_t>(m_PlayerLevel - 1)] < m_PlayerExp) {
       m_CurrentLevelExp += gd->m_LevelUpsExp[static_cast<size_t>(m_PlayerLevel - 1)];
       ++m_PlayerLevel;
-      expedition_services::LogLevelUp(m_PlayerLevel);
+      game_services::LogLevelUp(m_PlayerLevel);
       levelGained = true;
       if (m_PlayerLevel >= levels) break;
     }
@@ -277,10 +275,10 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
   }
 
   // 11. Tokens and texts.
-  expedition_services::SetToken("%SECTOR_NAME%", m_SectorName);
-  expedition_services::SetToken("%EXP_LENGTH%",
-                                std::to_string(RoundedFloatProduct(sector.DistanceDone(), 100.0f)));
-  expedition_services::SetToken("%EXP_STEPS%", std::to_string(sector.LengthDone()));
+  game_services::SetToken("%SECTOR_NAME%", m_SectorName);
+  game_services::SetToken("%EXP_LENGTH%",
+                          std::to_string(RoundedFloatProduct(sector.DistanceDone(), 100.0f)));
+  game_services::SetToken("%EXP_STEPS%", std::to_string(sector.LengthDone()));
   dlg.sectorTextId = TextIds::c_EXP_RESULT_SECTOR;
   dlg.lengthTextId = TextIds::c_EXP_RESULT_LENGTH;
   dlg.stepsTextId = TextIds::c_EXP_RESULT_STEPS;
@@ -397,7 +395,7 @@ void GamePlayer::TriggerGalaxyComics() {
     SaveData();
     return;
   }
-  expedition_services::LogEvent("start_galaxy_" + std::to_string(m_CurrentGalaxy + 1),
+  game_services::LogEvent("start_galaxy_" + std::to_string(m_CurrentGalaxy + 1),
                                 {{"player_level", static_cast<int32_t>(m_PlayerLevel)},
                                  {"player_money", static_cast<int64_t>(m_PlayerCredits)},
                                  {"sectors_completed", static_cast<int32_t>(finishedSectors)}},

@@ -10,7 +10,7 @@
 #include "engine/data/Record.h"
 #include "foundation/Constants.h"
 #include "foundation/Singleton.h"
-#include "progression/ProgressionServices.h"
+#include "foundation/GameServices.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void GameData::OpenCOD(int idx) {
   }
   CauseOfDeath& cause = m_CauseOfDeathes[static_cast<size_t>(idx)];
   if (!cause.Opened) {
-    auto& report = ProgressionServices::Get().reportStatistic;
+    auto& report = GameServices::Get().reportStatistic;
     if (report) report(SimpleEvents::StatisticsOpenCODs, 1, false);
   }
   cause.Opened = true;

@@ -15,7 +15,7 @@
 #include "foundation/PrefsExtensions.h"
 #include "foundation/Singleton.h"
 #include "progression/GameData.h"
-#include "progression/ProgressionServices.h"
+#include "foundation/GameServices.h"
 #include "ships/Spaceship.h"
 
 namespace {
@@ -234,7 +234,7 @@ void GamePlayer::SaveEpisodeDynamics() {
 // ---------------------------------------------------------------- reset
 
 void GamePlayer::ResetGame() {
-  auto& services = ProgressionServices::Get();
+  auto& services = GameServices::Get();
   const bool sound = GetSoundSetting();
   const bool sfx = GetSfxSetting();
   const bool casual = GetCasualSetting();
@@ -265,7 +265,7 @@ void GamePlayer::OpenScene(const std::string& sceneToOpen, const std::string& sc
 }
 
 void GamePlayer::CloseScene() {
-  if (auto& sound = ProgressionServices::Get().playCloseSceneSound) sound();
+  if (auto& sound = GameServices::Get().playCloseSceneSound) sound();
   engine::SceneManager::Load(m_sceneToReturn.empty() ? std::string(kMainMenuScene) : m_sceneToReturn);
   m_sceneToReturn.clear();
 }
@@ -347,7 +347,7 @@ void GamePlayer::OnApplicationPause(bool paused) {
     engine::Platform::Notifications().CancelAll();
     return;
   }
-  auto& text = ProgressionServices::Get().localizedText;
+  auto& text = GameServices::Get().localizedText;
   for (const auto& r : kReminders) {
     std::string body = text ? text(r.textId) : std::string(r.textId);
     engine::Platform::Notifications().Schedule(r.id, engine::Application::DisplayName(), body, "notify_icon",

@@ -7,13 +7,13 @@
 #include "engine/data/Record.h"
 #include "foundation/Constants.h"
 #include "progression/GameData.h"
-#include "progression/ProgressionServices.h"
+#include "foundation/GameServices.h"
 #include "ships/Spaceship.h"
 
 namespace {
 
 void Report(SimpleEvents id, int value, bool replace) {
-  auto& report = ProgressionServices::Get().reportStatistic;
+  auto& report = GameServices::Get().reportStatistic;
   if (report) report(id, value, replace);
 }
 
@@ -24,7 +24,7 @@ int Hundredths(float value) {
 }
 
 std::string Units() {
-  auto& text = ProgressionServices::Get().localizedText;
+  auto& text = GameServices::Get().localizedText;
   return text ? text(Constants::TextIds::c_DISTANCE_UNITS) : std::string(Constants::TextIds::c_DISTANCE_UNITS);
 }
 
@@ -194,7 +194,7 @@ std::string Statistics::GetStatValue(int idx) const {
                              Spaceships_Flights_By_Type[static_cast<size_t>(best)]))
           best = t;
       if (best < 0) return {};
-      auto& text = ProgressionServices::Get().localizedText;
+      auto& text = GameServices::Get().localizedText;
       const char* id = Spaceship::GetSpaceshipTypeID(static_cast<Spaceship::SpaceshipType>(best));
       return text ? text(id) : std::string(id);
     }

@@ -10,10 +10,9 @@
 #include "engine/data/PrefsStore.h"
 #include "engine/scenefile/SceneFile.h"
 #include "foundation/DataProblems.h"
-#include "expedition/ExpeditionServices.h"
+#include "foundation/GameServices.h"
 #include "expedition/Resources.h"
 #include "progression/GamePlayer.h"
-#include "progression/ProgressionServices.h"
 
 namespace {
 
@@ -161,7 +160,7 @@ void Spaceship::Init() {
   m_FuelBasicPenalty.SetStartValue(BasicSpeedStartValue());
   m_FuelBasicPenalty.SetCurrentValue();
   PopulateFuelPenalty();
-  auto& localized = ProgressionServices::Get().localizedText;
+  auto& localized = GameServices::Get().localizedText;
   m_UserDefinedName = localized ? localized(m_LocalizedNameID) : m_LocalizedNameID;
   m_ShipIsOwned = m_ShipIsOpen;
 }
@@ -273,10 +272,10 @@ bool Spaceship::UpgradeParameter(SpaceshipParameter& parameter, const std::strin
   if (!IsReadyToUpgrade(parameter, false)) return false;
   GamePlayer* gp = GamePlayer::Instance();
   const Improvement improvement = *parameter.NextImprovement();
-  expedition_services::LogEvent(
+  game_services::LogEvent(
       "upgrade_" + LowerInternalName() + "_" + name + "_" + std::to_string(parameter.m_ImprovementIdx),
       {{"player_level", static_cast<int32_t>(gp->PlayerLevel())}, {"player_money", static_cast<int64_t>(gp->PlayerCredits())}},
-      expedition_services::AnalyticsChannels::EngineOnly);
+      AnalyticsChannels::EngineOnly);
   parameter.m_CurrentValue += improvement.improveValue;
   parameter.IncImprovementIdx();
   gp->SetPlayerCredits(gp->PlayerCredits() - improvement.costCredits);
@@ -303,11 +302,11 @@ bool Spaceship::CanBeBought(int playerLevel, long long credits) const {
 bool Spaceship::Buy() {
   GamePlayer* gp = GamePlayer::Instance();
   if (!gp || !CanBeBought(gp->PlayerLevel(), gp->PlayerCredits())) return false;
-  expedition_services::LogEvent("ship_bought_" + LowerInternalName(),
+  game_services::LogEvent("ship_bought_" + LowerInternalName(),
                                 {{"player_level", static_cast<int32_t>(gp->PlayerLevel())},
                                  {"player_money", static_cast<int64_t>(gp->PlayerCredits())},
                                  {"ship_price", static_cast<int32_t>(m_Price)}},
-                                expedition_services::AnalyticsChannels::EngineOnly);
+                                AnalyticsChannels::EngineOnly);
   gp->SetPlayerCredits(gp->PlayerCredits() - m_Price);
   SetSpaceShipOwned(true);
   gp->SaveData();

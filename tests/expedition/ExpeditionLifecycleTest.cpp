@@ -243,7 +243,7 @@ TEST_F(LifecycleTest, SeveralLevelsGrantEveryRewardAndShowTheLast) {
   LevelUpDialogModel& up = ExpeditionDialogs::LevelUp();
   ASSERT_TRUE(up.IsOpen());
   EXPECT_EQ(up.textId, "ID_LEVELUP_TEXT");
-  EXPECT_EQ(expedition_services::GetToken("%LEVEL_NUMBER%"), "3");
+  EXPECT_EQ(game_services::GetToken("%LEVEL_NUMBER%"), "3");
   ASSERT_EQ(up.rewards.size(), 2u);  // the last level's rewards
   EXPECT_EQ(up.rewards[0].itemId, InventoryItemId::Mineral1);
   EXPECT_EQ(up.rewards[0].icon, "art/items/mineral1.svg");
@@ -361,9 +361,9 @@ TEST_F(LifecycleTest, TokensTextsAndTheKnownMap) {
   Expedition* e = Begin();
   Progress(6, 4.256f);
   gamePlayer->CompleteExpedition(Sector::ResultType::Failed, e);
-  EXPECT_EQ(expedition_services::GetToken("%SECTOR_NAME%"), "Test-1");
-  EXPECT_EQ(expedition_services::GetToken("%EXP_LENGTH%"), "426");
-  EXPECT_EQ(expedition_services::GetToken("%EXP_STEPS%"), "6");
+  EXPECT_EQ(game_services::GetToken("%SECTOR_NAME%"), "Test-1");
+  EXPECT_EQ(game_services::GetToken("%EXP_LENGTH%"), "426");
+  EXPECT_EQ(game_services::GetToken("%EXP_STEPS%"), "6");
   EXPECT_EQ(Complete().sectorTextId, "ID_EXP_RESULT_SECTOR");
   EXPECT_EQ(Complete().lengthTextId, "ID_EXP_RESULT_LENGTH");
   EXPECT_EQ(Complete().stepsTextId, "ID_EXP_RESULT_STEPS");

@@ -25,14 +25,13 @@
 #include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
-#include "expedition/ExpeditionServices.h"
+#include "foundation/GameServices.h"
 #include "expedition/GameEvent.h"
 #include "expedition/Inventory.h"
 #include "expedition/Resources.h"
 #include "foundation/EventHub.h"
 #include "progression/GameData.h"
 #include "progression/GamePlayer.h"
-#include "progression/ProgressionServices.h"
 #include "ships/Spaceship.h"
 
 namespace expedition_test {
@@ -126,10 +125,9 @@ class ExpeditionFixture : public ::testing::Test {
     ExpeditionDialogs::ResetForTests();
     DataProblems::ResetForTests();
     LootTables::Reset();
-    expedition_services::ResetTokensForTests();
-    expedition_services::SetSfxPlayer([this](const engine::AudioClipRef& c) { sounds.push_back(c.path()); });
-    ProgressionServices::Reset();
-    auto& s = ProgressionServices::Get();
+    GameServices::Reset();
+    auto& s = GameServices::Get();
+    s.playSfx = [this](const engine::AudioClipRef& c) { sounds.push_back(c.path()); };
     s.reportStatistic = [this](SimpleEvents id, int value, bool replace) { reports.push_back({id, value, replace}); };
     s.localizedText = [](const std::string& id) { return "<" + id + ">"; };
     s.saveAchievements = [] {};
@@ -155,8 +153,7 @@ class ExpeditionFixture : public ::testing::Test {
     ExpeditionDialogs::ResetForTests();
     DataProblems::ResetForTests();
     LootTables::Reset();
-    expedition_services::SetSfxPlayer(nullptr);
-    ProgressionServices::Reset();
+    GameServices::Reset();
     platform.reset();
     engine::Random::ClearQueues();
     engine::PrefsStore::Open(":memory:");

@@ -310,8 +310,8 @@ TEST_F(ExpeditionTurnTest, LeavingNeedsTheJumpOutEnergyEvenAfterArrival) {
   e->LeaveSector();
   ASSERT_TRUE(Confirm().IsOpen());
   EXPECT_EQ(Confirm().MessageID, "ID_NOT_ENOUGH_ENERGY");
-  EXPECT_EQ(expedition_services::GetToken("%NEED_ENERGY%"), "10");
-  EXPECT_EQ(expedition_services::GetToken("%HAVE_ENERGY%"), "9");
+  EXPECT_EQ(game_services::GetToken("%NEED_ENERGY%"), "10");
+  EXPECT_EQ(game_services::GetToken("%HAVE_ENERGY%"), "9");
   Confirm().OnConfirmButtonClicked();
   e->m_Energy->SetCurrentValue(10);
   e->LeaveSector();  // arrived and paid: passed at once

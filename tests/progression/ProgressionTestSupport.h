@@ -23,7 +23,7 @@
 #include "foundation/EventHub.h"
 #include "progression/GameData.h"
 #include "progression/GamePlayer.h"
-#include "progression/ProgressionServices.h"
+#include "foundation/GameServices.h"
 #include "ships/Spaceship.h"
 
 namespace progression_test {
@@ -58,8 +58,8 @@ class ProgressionFixture : public ::testing::Test {
     GamePlayer::ResetForTests();
     GameData::ResetForTests();
     engine::Platform::Reset();
-    ProgressionServices::Reset();
-    auto& s = ProgressionServices::Get();
+    GameServices::Reset();
+    auto& s = GameServices::Get();
     s.reportStatistic = [this](SimpleEvents id, int value, bool replace) { reports.push_back({id, value, replace}); };
     s.localizedText = [](const std::string& id) { return "<" + id + ">"; };
     s.currentLanguage = [] { return engine::Prefs::GetString("currentLangugeId"); };
@@ -82,7 +82,7 @@ class ProgressionFixture : public ::testing::Test {
     EventHub::ResetForTests();
     GamePlayer::ResetForTests();
     GameData::ResetForTests();
-    ProgressionServices::Reset();
+    GameServices::Reset();
     engine::Platform::Reset();
     engine::Random::ClearQueues();
     GameData::SetEventsLoader({});

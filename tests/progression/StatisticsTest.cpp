@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
-#include "progression/ProgressionServices.h"
+#include "foundation/GameServices.h"
 #include "progression/Statistics.h"
 
 namespace {
@@ -22,13 +22,13 @@ std::ostream& operator<<(std::ostream& os, const Report& r) {
 class StatisticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ProgressionServices::Reset();
-    ProgressionServices::Get().reportStatistic = [this](SimpleEvents id, int value, bool replace) {
+    GameServices::Reset();
+    GameServices::Get().reportStatistic = [this](SimpleEvents id, int value, bool replace) {
       reports.push_back({id, value, replace});
     };
-    ProgressionServices::Get().localizedText = [](const std::string& id) { return "<" + id + ">"; };
+    GameServices::Get().localizedText = [](const std::string& id) { return "<" + id + ">"; };
   }
-  void TearDown() override { ProgressionServices::Reset(); }
+  void TearDown() override { GameServices::Reset(); }
   std::vector<Report> reports;
 };
 

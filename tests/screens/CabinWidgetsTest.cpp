@@ -172,7 +172,7 @@ TEST_F(CabinWidgetsTest, InfoPanelDistanceBarAndTokens) {
     EXPECT_EQ(info->m_ProgressBar->Value(), c.bar);
     EXPECT_EQ(Near(info->m_Value->GetColor(), engine::Color{1, 0.9f, 0, 1}), c.yellow);
     EXPECT_EQ(info->m_EnergyLabel->GetText(), "-10");
-    EXPECT_EQ(expedition_services::GetToken("%TURN_NUMBER%"), std::to_string(e->Step() + 1));
+    EXPECT_EQ(game_services::GetToken("%TURN_NUMBER%"), std::to_string(e->Step() + 1));
     TearDown();
     root_ = nullptr;
   }
@@ -184,9 +184,9 @@ TEST_F(CabinWidgetsTest, SpeedTokenAndJumpOutColour) {
   info->m_Expedition = engine::Ref<Expedition>(e);
   info->m_EnergyLabel = engine::Ref<engine::Text>(AddText(info->gameObject(), "JumpOut"));
   engine::Engine::RunFrames(1);
-  EXPECT_EQ(expedition_services::GetToken("%EXP_SPEED%"),
+  EXPECT_EQ(game_services::GetToken("%EXP_SPEED%"),
             "+" + std::to_string(static_cast<int>(RoundHalfEven(e->CurrentSpeed() * 100.0f))));
-  EXPECT_EQ(expedition_services::GetToken("%EXP_NUMBER%"), "1");
+  EXPECT_EQ(game_services::GetToken("%EXP_NUMBER%"), "1");
   e->m_Energy->SetCurrentValue(9);  // jump out costs 10
   EventHub::SendSimpleEvent(SimpleEvents::ParameterValueChanged);
   EXPECT_TRUE(Near(info->m_EnergyLabel->GetColor(), engine::Color{1, 0.28f, 0.28f, 1}));
@@ -283,7 +283,7 @@ TEST_F(CabinWidgetsTest, PowerUpButtonAsksBeforeApplyingAndSaysWhenNoneLeft) {
   inventory->AddItem(InventoryItemId::PowerUpStrength, 2);
   b->ApplyPowerUp();
   EXPECT_EQ(dlg.MessageID, "ID_PowerUpStrength_DESC+ID_POWERUP_APPLY_Q");
-  EXPECT_EQ(expedition_services::GetToken("%POWERUP_NAME%"), "<ID_PowerUpStrength>");
+  EXPECT_EQ(game_services::GetToken("%POWERUP_NAME%"), "<ID_PowerUpStrength>");
   EXPECT_EQ(log.Count(SimpleEvents::Tutorial1), 1);
   dlg.OnRejectButtonClicked();
   EXPECT_EQ(inventory->GetCount(InventoryItemId::PowerUpStrength), 2);

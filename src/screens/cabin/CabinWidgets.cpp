@@ -10,11 +10,10 @@
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "expedition/ExpeditionFields.h"
-#include "expedition/ExpeditionServices.h"
+#include "foundation/GameServices.h"
 #include "foundation/Constants.h"
 #include "foundation/EventHub.h"
 #include "progression/GamePlayer.h"
-#include "progression/ProgressionServices.h"
 #include "ui/LongPressEventTrigger.h"
 
 namespace {
@@ -42,11 +41,11 @@ void BlinkObject(engine::GameObject* obj, const engine::AudioClipRef& sound) {
   engine::Tween::Alpha(obj, 0.25f, 0.5f)
       .SetFrom(1.0f)
       .SetLoopPingPong(3)
-      .SetOnComplete([sound] { expedition_services::PlaySfx(sound); });
+      .SetOnComplete([sound] { game_services::PlaySfx(sound); });
 }
 
 std::string LocalizedText(const std::string& id) {
-  auto& f = ProgressionServices::Get().localizedText;
+  auto& f = GameServices::Get().localizedText;
   return f ? f(id) : id;
 }
 
@@ -266,7 +265,7 @@ int CabinStrengthParameter::PredictDelta() const { return m_Expedition ? m_Exped
 void CabinExpeditionInfo::Start() {
   Expedition* e = m_Expedition.Get();
   GamePlayer* gp = GamePlayer::Instance();
-  expedition_services::SetToken("%EXP_NUMBER%", std::to_string((gp ? gp->ExpeditionCount() : 0) + 1));
+  game_services::SetToken("%EXP_NUMBER%", std::to_string((gp ? gp->ExpeditionCount() : 0) + 1));
   if (e) Write(m_EnergyLabel.Get(), std::to_string(-e->EnergyToJumpOut()));
   if (!m_connected) {
     m_connected = true;
@@ -299,7 +298,7 @@ engine::Button* CabinExpeditionInfo::LeaveButton() const {
 void CabinExpeditionInfo::OnTurnEnd() {
   Expedition* e = m_Expedition.Get();
   if (!e) return;
-  expedition_services::SetToken("%TURN_NUMBER%", std::to_string(e->Step() + 1));
+  game_services::SetToken("%TURN_NUMBER%", std::to_string(e->Step() + 1));
   Sector* s = e->CurrentSector();
   // Hundredths as whole numbers, rounded like the speed label: 2.1 is 209.99998 in float.
   const long long covered = RoundedFloatProduct(e->CurrentDistance(), 100.0f);
@@ -330,8 +329,8 @@ void CabinExpeditionInfo::OnTurnEnd() {
 void CabinExpeditionInfo::OnExpensesChanged() {
   Expedition* e = m_Expedition.Get();
   if (!e) return;
-  expedition_services::SetToken("%EXP_SPEED%",
-                                "+" + std::to_string(RoundedFloatProduct(e->CurrentSpeed(), 100.0f)));
+  game_services::SetToken("%EXP_SPEED%",
+                          "+" + std::to_string(RoundedFloatProduct(e->CurrentSpeed(), 100.0f)));
 }
 
 void CabinExpeditionInfo::OnParameterChanged() {
@@ -376,7 +375,7 @@ void PowerUpButton::ApplyPowerUp() {
   InventoryItemBase* item = inv ? inv->GetItem(m_InventoryItemId) : nullptr;
   if (GetCount() >= 1 && item) {
     EventHub::SendSimpleEvent(SimpleEvents::Tutorial1);
-    expedition_services::SetToken("%POWERUP_NAME%", LocalizedText(item->NameId()));
+    game_services::SetToken("%POWERUP_NAME%", LocalizedText(item->NameId()));
     dlg.MessageID = item->DescriptionId() + "+ID_POWERUP_APPLY_Q";
     dlg.ConfirmButtonTextId = "ID_YES";
     dlg.RejectButtonTextId = "ID_NO";
@@ -427,7 +426,7 @@ void CabinPowerupsPanel::UpdatePanel() {
 
 void CabinPowerupsPanel::ShowLongPanel() {
   if (m_panelsShownState) return;
-  expedition_services::PlaySfx(m_itemsPanelOpenCloseClip);
+  game_services::PlaySfx(m_itemsPanelOpenCloseClip);
   m_panelsShownState = true;
   if (m_shortPanel) m_shortPanel->SetActive(false);
   if (engine::GameObject* lp = m_longPanel.Get()) {
@@ -440,7 +439,7 @@ void CabinPowerupsPanel::ShowLongPanel() {
 
 void CabinPowerupsPanel::HideLongPanel() {
   if (!m_panelsShownState) return;
-  expedition_services::PlaySfx(m_itemsPanelOpenCloseClip);
+  game_services::PlaySfx(m_itemsPanelOpenCloseClip);
   m_panelsShownState = false;
   engine::GameObject* lp = m_longPanel.Get();
   if (!lp) return;

@@ -8,7 +8,7 @@
 #include "expedition/ExpeditionDialogs.h"
 #include "progression/GameData.h"
 #include "progression/GamePlayer.h"
-#include "progression/ProgressionServices.h"
+#include "foundation/GameServices.h"
 #include "ui/DialogManager.h"
 
 GamePlayer* LaunchExpeditionUpdater::Player() const {
@@ -44,7 +44,7 @@ void LaunchExpeditionUpdater::AskExit() {
   dlg.CloseOnConfirm = true;
   dlg.CloseOnReject = true;
   dlg.SetConfirmHandler([] {
-    auto& quit = ProgressionServices::Get().quitApplication;
+    auto& quit = GameServices::Get().quitApplication;
     if (quit) quit();
   });
   dlg.Open();
