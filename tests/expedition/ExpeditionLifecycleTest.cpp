@@ -87,11 +87,18 @@ TEST_F(LifecycleTest, OutcomeStatistics) {
   Expedition* e = Begin();
   e->m_Air->SetCurrentValue(0);
   e->m_Health->SetCurrentValue(0);
+  e->m_Strength->SetCurrentValue(0);
+  // The time flown is counted in ticks of 100 ns (the bound leaves the test 2 s to run).
+  const long long ticksBefore = Stats().Expeditions_Ticks;
+  gamePlayer->expeditionStart = std::chrono::system_clock::now() - std::chrono::seconds(3);
   gamePlayer->CompleteExpedition(Sector::ResultType::Failed, e);
+  EXPECT_GE(Stats().Expeditions_Ticks - ticksBefore, 30'000'000LL);
+  EXPECT_LT(Stats().Expeditions_Ticks - ticksBefore, 50'000'000LL);
   EXPECT_EQ(Stats().Expeditions_Aborted_Death(), 1);
   EXPECT_EQ(Stats().Expeditions_Failed(), 1);
   EXPECT_EQ(Stats().Death_Cause_Air, 1);
   EXPECT_EQ(Stats().Death_Cause_Health, 1);
+  EXPECT_EQ(Stats().Death_Cause_Strength, 1);
   EXPECT_EQ(Stats().Death_Cause_Food, 0);
   EXPECT_EQ(Stats().Spaceships_Deathes_By_Type[1], 1);  // the Hawk is a Rogue
   Complete().Close();
@@ -105,7 +112,9 @@ TEST_F(LifecycleTest, OutcomeStatistics) {
 
   Progress(8, 6.0f);
   gamePlayer->m_CurrentGalaxy = 1;
+  consumed = Stats().Expeditions_Energy_Consumed();
   gamePlayer->CompleteExpedition(Sector::ResultType::Passed, e);
+  EXPECT_EQ(Stats().Expeditions_Energy_Consumed(), consumed + 10);  // the jump out is paid on arrival too
   EXPECT_EQ(Stats().Expeditions_Successfull(), 1);
   EXPECT_EQ(Stats().Expeditions_Sectors_Opened(), 1);
   EXPECT_EQ(Stats().Expeditions_Longest(), 8);
