@@ -87,11 +87,18 @@ TEST_F(LifecycleTest, OutcomeStatistics) {
   Expedition* e = Begin();
   e->m_Air->SetCurrentValue(0);
   e->m_Health->SetCurrentValue(0);
+  e->m_Strength->SetCurrentValue(0);
+  // The time flown is counted in ticks of 100 ns (the bound leaves the test 2 s to run).
+  const long long ticksBefore = Stats().Expeditions_Ticks;
+  gamePlayer->expeditionStart = std::chrono::system_clock::now() - std::chrono::seconds(3);
   gamePlayer->CompleteExpedition(Sector::ResultType::Failed, e);
+  EXPECT_GE(Stats().Expeditions_Ticks - ticksBefore, 30'000'000LL);
+  EXPECT_LT(Stats().Expeditions_Ticks - ticksBefore, 50'000'000LL);
   EXPECT_EQ(Stats().Expeditions_Aborted_Death(), 1);
   EXPECT_EQ(Stats().Expeditions_Failed(), 1);
   EXPECT_EQ(Stats().Death_Cause_Air, 1);
   EXPECT_EQ(Stats().Death_Cause_Health, 1);
+  EXPECT_EQ(Stats().Death_Cause_Strength, 1);
   EXPECT_EQ(Stats().Death_Cause_Food, 0);
   EXPECT_EQ(Stats().Spaceships_Deathes_By_Type[1], 1);  // the Hawk is a Rogue
   Complete().Close();
@@ -105,7 +112,9 @@ TEST_F(LifecycleTest, OutcomeStatistics) {
 
   Progress(8, 6.0f);
   gamePlayer->m_CurrentGalaxy = 1;
+  consumed = Stats().Expeditions_Energy_Consumed();
   gamePlayer->CompleteExpedition(Sector::ResultType::Passed, e);
+  EXPECT_EQ(Stats().Expeditions_Energy_Consumed(), consumed + 10);  // the jump out is paid on arrival too
   EXPECT_EQ(Stats().Expeditions_Successfull(), 1);
   EXPECT_EQ(Stats().Expeditions_Sectors_Opened(), 1);
   EXPECT_EQ(Stats().Expeditions_Longest(), 8);
@@ -226,24 +235,31 @@ TEST_F(LifecycleTest, LevelThresholds) {
 }
 
 TEST_F(LifecycleTest, SeveralLevelsGrantEveryRewardAndShowTheLast) {
+  // From level 2 to 4 in one flight: the rewards of levels 3 and 4 are granted, those of
+  // level 2 (reached before) are not granted again.
   Expedition* e = Begin();
-  gameData->m_LevelUpsExp = {100, 200, 300};
+  gameData->m_LevelUpsExp = {100, 200, 300, 400};
   gameData->m_MinimumExp = 650;
   gameData->m_LevelUpRewards = {
-      {"L2", {{8, 50}}},
-      {"L3", {{1, 2}, {6, 1}}},
-      {"L4", {{2, 9}}},
+      {"L2", {{8, 50}, {2, 9}}},
+      {"L3", {{8, 30}}},
+      {"L4", {{1, 2}, {6, 1}}},
+      {"L5", {{3, 7}}},
   };
+  gamePlayer->m_PlayerLevel = 2;
+  gamePlayer->m_CurrentLevelExp = 100;
+  gamePlayer->m_PlayerExp = 100;
   engine::Random::QueueInts({51, 1});
   gamePlayer->CompleteExpedition(Sector::ResultType::Passed, e);
-  ASSERT_EQ(gamePlayer->PlayerLevel(), 3);
-  EXPECT_EQ(platform->analytics->levelUps, (std::vector<int>{2, 3}));
+  ASSERT_EQ(gamePlayer->PlayerLevel(), 4);
+  EXPECT_EQ(platform->analytics->levelUps, (std::vector<int>{3, 4}));
   long long afterCompletion = gamePlayer->PlayerCredits();
+  const long long earned = Stats().Credits_Earned();
   Complete().OnConfirmButtonClicked();  // the level-up dialog follows
   LevelUpDialogModel& up = ExpeditionDialogs::LevelUp();
   ASSERT_TRUE(up.IsOpen());
   EXPECT_EQ(up.textId, "ID_LEVELUP_TEXT");
-  EXPECT_EQ(game_services::GetToken("%LEVEL_NUMBER%"), "3");
+  EXPECT_EQ(game_services::GetToken("%LEVEL_NUMBER%"), "4");
   ASSERT_EQ(up.rewards.size(), 2u);  // the last level's rewards
   EXPECT_EQ(up.rewards[0].itemId, InventoryItemId::Mineral1);
   EXPECT_EQ(up.rewards[0].icon, "art/items/mineral1.svg");
@@ -251,11 +267,13 @@ TEST_F(LifecycleTest, SeveralLevelsGrantEveryRewardAndShowTheLast) {
   EXPECT_EQ(up.rewards[1].icon, "art/items/PowerUpHealth.svg");
   EXPECT_EQ(up.rewards[1].tipId, "ID_PowerUpHealth_DESC");
   EXPECT_FLOAT_EQ(up.contentMinWidth, 350.0f);
-  EXPECT_EQ(gamePlayer->PlayerCredits(), afterCompletion + 50);  // every level's reward
-  EXPECT_EQ(static_cast<long long>(engine::Prefs::GetFloat("PlayerCredits")), afterCompletion + 50);  // and stored
+  EXPECT_EQ(gamePlayer->PlayerCredits(), afterCompletion + 30);  // every level's reward
+  EXPECT_EQ(Stats().Credits_Earned(), earned + 30);                // counted as credits earned
+  EXPECT_EQ(static_cast<long long>(engine::Prefs::GetFloat("PlayerCredits")), afterCompletion + 30);  // and stored
   EXPECT_EQ(inventory->GetCount(InventoryItemId::Mineral1), 2);
   EXPECT_EQ(inventory->GetCount(InventoryItemId::PowerUpHealth), 1);
-  EXPECT_EQ(inventory->GetCount(InventoryItemId::Mineral2), 0);
+  EXPECT_EQ(inventory->GetCount(InventoryItemId::Mineral2), 0);  // level 2's reward: not again
+  EXPECT_EQ(inventory->GetCount(InventoryItemId::Mineral3), 0);  // level 5 is not reached
   up.OnConfirmButtonClicked();
   EXPECT_FALSE(up.IsOpen());
   EXPECT_TRUE(engine::SceneManager::HasPendingLoad());
@@ -265,7 +283,9 @@ TEST_F(LifecycleTest, CreditSwingAt50And51) {
   struct Case {
     int h, l;
     long long gain;
-  } cases[] = {{50, 10, 90}, {51, 10, 110}, {0, 19, 81}, {99, 1, 101}};
+  } cases[] = {{50, 10, 90}, {51, 10, 110}, {0, 19, 81}, {99, 1, 101},
+               // Draws outside the ranges are held to them: the swing is 1 % to 19 %.
+               {99, 25, 119}, {51, 0, 101}, {-7, 19, 81}, {150, 20, 119}};
   for (const auto& c : cases) {
     TearDown();
     SetUp();

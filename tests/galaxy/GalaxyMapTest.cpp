@@ -226,6 +226,20 @@ TEST_F(GalaxyRestartTest, RestartDropsTheGalaxysSectorsAndTakesThePreviousMap) {
   EXPECT_EQ(gp->m_Sector->Galaxy(), 1);
   engine::Engine::RunFrames(1);
   EXPECT_EQ(engine::SceneManager::ActiveName(), "Cabin");
+
+  // The sectors forgotten are those of the galaxy shown on the map; the new map and the
+  // flight are those of the current galaxy.
+  gp->m_DisplayedGalaxy = 0;
+  auto kept = std::make_shared<Sector>();
+  kept->SetSectorName("AAA1300-AA");
+  kept->SetGalaxy(1);
+  gp->Sectors().Set("AAA1300-AA", kept);
+  gp->ReInitEpisode();
+  EXPECT_FALSE(gp->Sectors().Contains("AAA1100-AA"));
+  EXPECT_TRUE(gp->Sectors().Contains("AAA1300-AA"));
+  EXPECT_EQ(gp->m_GalaxyMapIndexes, (std::vector<int32_t>{1, 1, -1, -1, -1}));
+  EXPECT_EQ(gp->lastLoadedMap, 1);
+  EXPECT_EQ(gp->m_Sector->Galaxy(), 1);
 }
 
 TEST_F(GalaxyRestartTest, TheLastClosedCellMakesTheNextLaunchAnXSector) {

@@ -373,14 +373,33 @@ TEST_F(GamePlayerScenesTest, OpenAndCloseScenesWithTheReturnScene) {
 }
 
 TEST_F(GamePlayerScenesTest, OpenGlobalMapOpensTheMapOnceTheShownGalaxyHasSectors) {
-  AddGameData();
-  GamePlayer* gp = AddPlayer();
-  auto sector = std::make_shared<Sector>();
-  sector->SetGalaxy(0);
-  gp->Sectors().Set("S", sector);
-  gp->OpenGlobalMap("Spaceship");
-  EXPECT_EQ(Run(), "GlobalMap");
-  EXPECT_EQ(gp->m_sceneToReturn, "Spaceship");
+  // What counts is the galaxy shown on the map, which stays one behind the current
+  // galaxy while the galaxy comics are due.
+  struct Case {
+    int current, displayed, knownIn;  // knownIn: galaxy of the one known sector, -1 none
+    bool map;
+  } cases[] = {{0, 0, 0, true}, {0, 0, -1, false}, {1, 0, 0, true}, {1, 0, 1, false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    AddGameData();
+    GamePlayer* gp = AddPlayer();
+    gp->m_CurrentGalaxy = c.current;
+    gp->m_DisplayedGalaxy = c.displayed;
+    if (c.knownIn >= 0) {
+      auto sector = std::make_shared<Sector>();
+      sector->SetGalaxy(c.knownIn);
+      gp->Sectors().Set("S", sector);
+    }
+    gp->m_Sector = nullptr;
+    gp->m_sceneToReturn = "Before";
+    gp->OpenGlobalMap("Spaceship");
+    const std::string where = std::to_string(c.current) + "/" + std::to_string(c.displayed) + "/" +
+                              std::to_string(c.knownIn);
+    EXPECT_EQ(Run() == "GlobalMap", c.map) << where;
+    EXPECT_EQ(gp->m_sceneToReturn, c.map ? "Spaceship" : "Before") << where;
+    EXPECT_EQ(gp->m_Sector != nullptr, !c.map) << where << ": a flight is launched instead";
+  }
 }
 
 TEST_F(GamePlayerScenesTest, AfterTheLastGalaxyTheMapAlwaysOpens) {

@@ -147,6 +147,7 @@ TEST_F(StatisticsTest, LongestKeepsTheMaximumAndReportsOnlyRises) {
   s.SetExpeditions_Longest(15);
   s.SetExpeditions_Longest(20);
   s.SetExpeditions_Longest_Sector(2.0f);
+  s.SetExpeditions_Longest_Sector(2.5f);  // an equal value is no rise either
   EXPECT_EQ(s.Expeditions_Longest(), 20);
   EXPECT_FLOAT_EQ(s.Expeditions_Longest_Sector(), 2.5f);
   EXPECT_TRUE(reports.empty());
