@@ -486,6 +486,7 @@ void Expedition::AskCasualQuestion(const char* tipId) {
   dlg.HideRejectButton = false;
   dlg.CloseOnConfirm = true;
   dlg.CloseOnReject = true;
+  dlg.ConfirmCancels = true;
   dlg.SetConfirmHandler(nullptr);
   dlg.SetRejectHandler([this] { makeStepImplementation(); });
   OpenOwned(dlg);

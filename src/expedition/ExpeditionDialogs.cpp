@@ -100,6 +100,7 @@ void ConfirmDialogModel::ResetForNextUse() {
   HideRejectButton = true;
   HideCloseButton = true;
   HideConfirmCoinImage = true;
+  ConfirmCancels = false;
 }
 
 // ---- EventResultDialogModel ----

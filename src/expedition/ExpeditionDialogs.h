@@ -74,6 +74,10 @@ class ConfirmDialogModel : public DialogModelBase {
   bool CloseOnConfirm = false;
   bool CloseOnReject = false;
   bool HideConfirmCoinImage = true;
+  // The confirm answer is the one that cancels (the casual-help question's
+  // "Cancel", beside "End turn"): the keys that go on pick the reject answer and
+  // the back key the confirm one. Otherwise the reject answer cancels.
+  bool ConfirmCancels = false;
   bool SendSimpleConfirmEvent = false;
   bool SendSimpleRejectEvent = false;
   SimpleEvents ConfirmEvent = SimpleEvents::Unknown;

@@ -56,6 +56,16 @@ void DialogActionConfirm::SetRejectButtonTextId(std::string_view id) {
 
 engine::Image* DialogActionConfirm::Icon() const { return m_icon.Get(); }
 
+void DialogActionConfirm::SetKeyHints(const std::string& confirmKey, const std::string& rejectKey) {
+  auto set = [](engine::Text* hint, const std::string& key) {
+    if (!hint) return;
+    hint->SetText(key);
+    hint->gameObject()->SetActive(!key.empty());
+  };
+  set(m_confirmKey.Get(), confirmKey);
+  set(m_rejectKey.Get(), rejectKey);
+}
+
 void DialogActionConfirm::SetModeSimpleYesConfirm(std::string_view messageId) {
   SetConfirmButtonTextId(IdTextYes);
   CloseOnConfirm = true;

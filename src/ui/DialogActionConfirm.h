@@ -47,6 +47,9 @@ class DialogActionConfirm : public DialogBase {
   engine::Ref<engine::Button> m_closeButton;
   engine::Ref<engine::Image> m_icon;
   engine::Ref<engine::Image> m_confirmCoinImage;
+  // The key each answer button shows (optional texts on the buttons).
+  engine::Ref<engine::Text> m_confirmKey;
+  engine::Ref<engine::Text> m_rejectKey;
 
   MethodCall ConfirmCallback;
   MethodCall RejectCallback;
@@ -89,6 +92,9 @@ class DialogActionConfirm : public DialogBase {
   // The confirm button shows `coins` and the coin picture; stays open on confirm;
   // reject hidden; message set.
   void SetModeBuyWithCoinsConfirm(std::string_view messageId, int coins);
+
+  // The keys the two buttons show ("" hides a hint).
+  void SetKeyHints(const std::string& confirmKey, const std::string& rejectKey);
 
   // Method call, hub message, handler, then close when asked to.
   void OnConfirmButtonClicked();

@@ -122,6 +122,8 @@ void RegisterDialogAndInputTypes() {
         .Field("m_closeButton", &DialogActionConfirm::m_closeButton)
         .Field("m_icon", &DialogActionConfirm::m_icon)
         .Field("m_confirmCoinImage", &DialogActionConfirm::m_confirmCoinImage)
+        .Field("m_confirmKey", &DialogActionConfirm::m_confirmKey)
+        .Field("m_rejectKey", &DialogActionConfirm::m_rejectKey)
         .Field("ConfirmCallback", &DialogActionConfirm::ConfirmCallback)
         .Field("RejectCallback", &DialogActionConfirm::RejectCallback)
         .Field("SendSimpleConfirmEvent", &DialogActionConfirm::SendSimpleConfirmEvent)

@@ -338,8 +338,10 @@ TEST_F(ExpeditionTurnTest, CasualHelpAsksBeforeFoodRunsOut) {
   EXPECT_EQ(Confirm().MessageID, "ID_CASUAL_FOOD_TIP");
   EXPECT_EQ(Confirm().ConfirmButtonTextId, "ID_CANCEL");
   EXPECT_EQ(Confirm().RejectButtonTextId, "ID_END_TURN");
+  EXPECT_TRUE(Confirm().ConfirmCancels) << "the keys that go on end the turn, the back key cancels";
   EXPECT_EQ(e->Step(), 0);
   Confirm().OnConfirmButtonClicked();  // cancel: no turn
+  EXPECT_FALSE(Confirm().ConfirmCancels) << "the next question starts from the default";
   EXPECT_EQ(e->Step(), 0);
   e->makeStep();
   Confirm().OnRejectButtonClicked();  // end the turn anyway

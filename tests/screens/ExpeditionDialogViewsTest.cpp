@@ -21,6 +21,7 @@
 #include "text/TextLocalization.h"
 #include "text/TextRegistration.h"
 #include "ui/DialogActionConfirm.h"
+#include "ui/DialogKeys.h"
 #include "ui/DialogManager.h"
 #include "ui/UiRegistration.h"
 
@@ -279,6 +280,95 @@ TEST_F(DialogViewsTest, ConfirmationIsDrawnByTheManagersDialogAndReopensAtOnce) 
   d->m_confirmButton->Press();
   EXPECT_EQ(second, 1);
   EXPECT_EQ(first, 1);
+}
+
+// Keys in a question: Enter and the key that raised it go on, the back key cancels;
+// a notice with one button takes all three. Each button shows its key.
+TEST_F(DialogViewsTest, QuestionKeysGoOnWithTheRaisingKeyAndCancelWithBack) {
+  using engine::Key;
+  enum class Kind { Casual, YesNo, Notice };
+  struct Case {
+    const char* name;
+    Kind kind;
+    Key raisedBy;  // Unknown: opened by a tap
+    Key pressed;
+    const char* answer;  // "confirm", "reject" or "" (nothing)
+    const char* confirmHint;
+    const char* rejectHint;
+  } cases[] = {
+      // Enter on the cabin asks "energy banks almost full": Enter again ends the turn.
+      {"CasualByEnterThenEnter", Kind::Casual, Key::Enter, Key::Enter, "reject", "Esc", "Enter"},
+      {"CasualByEnterThenBack", Kind::Casual, Key::Enter, Key::Back, "confirm", "Esc", "Enter"},
+      {"LeaveByLThenL", Kind::YesNo, Key::L, Key::L, "confirm", "L", "Esc"},
+      {"LeaveByLThenEnter", Kind::YesNo, Key::L, Key::Enter, "confirm", "L", "Esc"},
+      {"LeaveByLThenBack", Kind::YesNo, Key::L, Key::Back, "reject", "L", "Esc"},
+      {"LeaveByBackThenBack", Kind::YesNo, Key::Back, Key::Back, "reject", "Enter", "Esc"},
+      {"TappedQuestionIgnoresL", Kind::YesNo, Key::Unknown, Key::L, "", "Enter", "Esc"},
+      {"TappedQuestionThenEnter", Kind::YesNo, Key::Unknown, Key::Enter, "confirm", "Enter", "Esc"},
+      {"NoticeByLThenL", Kind::Notice, Key::L, Key::L, "confirm", "L", ""},
+      {"NoticeThenBack", Kind::Notice, Key::Unknown, Key::Back, "confirm", "Enter", ""},
+  };
+  engine::CreateObject("Dialogs")->AddComponent<ExpeditionDialogsInstaller>();
+  auto* d = View<DialogActionConfirm>();
+  ASSERT_TRUE(d->m_confirmKey && d->m_rejectKey) << "the template's buttons show their keys";
+  ConfirmDialogModel& m = ExpeditionDialogs::Confirm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string answered;
+    m.MessageID = c.kind == Kind::Casual ? "ID_CASUAL_ENERGY_TIP" : c.kind == Kind::YesNo ? "ID_CONFIRM_CANCEL" : "ID_NOESCAPE_1ST_FLIGHT";
+    m.ConfirmButtonTextId = c.kind == Kind::Casual ? "ID_CANCEL" : c.kind == Kind::YesNo ? "ID_YES" : "ID_RESUME";
+    m.RejectButtonTextId = c.kind == Kind::Casual ? "ID_END_TURN" : "ID_NO";
+    m.HideRejectButton = c.kind == Kind::Notice;
+    m.ConfirmCancels = c.kind == Kind::Casual;
+    m.CloseOnConfirm = m.CloseOnReject = true;
+    m.SetConfirmHandler([&] { answered = "confirm"; });
+    m.SetRejectHandler([&] { answered = "reject"; });
+    {
+      RaisedByKey raised(c.raisedBy);
+      m.Open();
+    }
+    EXPECT_EQ(RaisedByKey::Current(), Key::Unknown);
+    ASSERT_TRUE(d->IsOpen());
+    EXPECT_EQ(d->m_confirmKey->GetText(), c.confirmHint);
+    EXPECT_TRUE(d->m_confirmKey->gameObject()->activeSelf());
+    EXPECT_EQ(d->m_rejectKey->gameObject()->activeSelf(), std::string(c.rejectHint) != "");
+    if (*c.rejectHint) {
+      EXPECT_EQ(d->m_rejectKey->GetText(), c.rejectHint);
+    }
+    engine::Engine::RunFrames(30);
+    engine::Input::InjectKeyDown(c.pressed);
+    engine::Engine::RunFrames(1);
+    engine::Input::InjectKeyUp(c.pressed);
+    engine::Engine::RunFrames(1);
+    EXPECT_EQ(answered, c.answer);
+    if (m.IsOpen()) m.Close();
+    engine::Engine::RunFrames(120);
+    ASSERT_FALSE(d->IsOpen());
+  }
+}
+
+// The dialogs with one button go on with Enter, and with the back key too.
+TEST_F(DialogViewsTest, OneButtonDialogsAlsoTakeTheBackKey) {
+  EventResultDialogModel& result = ExpeditionDialogs::EventResult();
+  CompleteDialogModel& complete = ExpeditionDialogs::Complete();
+  int results = 0, completes = 0;
+  result.SetModeSimpleYesConfirm("ID_R11_X");
+  result.SetConfirmHandler([&] { ++results; });
+  result.Open();
+  engine::Engine::RunFrames(30);
+  engine::Input::InjectKeyDown(engine::Key::Back);
+  engine::Engine::RunFrames(1);
+  engine::Input::InjectKeyUp(engine::Key::Back);
+  EXPECT_EQ(results, 1);
+  EXPECT_FALSE(result.IsOpen());
+  engine::Engine::RunFrames(120);
+  complete.SetConfirmHandler([&] { ++completes; });
+  complete.Open();
+  engine::Engine::RunFrames(30);
+  engine::Input::InjectKeyDown(engine::Key::Back);
+  engine::Engine::RunFrames(1);
+  engine::Input::InjectKeyUp(engine::Key::Back);
+  EXPECT_EQ(completes, 1);
 }
 
 }  // namespace

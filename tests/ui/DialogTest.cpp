@@ -235,7 +235,13 @@ TEST_F(DialogSystem, AClosingDialogStaysOpenUntilItsOverlayHasFaded) {
   Frames(90);
   plain->Close();
   // Buttons shrink (0.45 s), the panel leaves after 0.225 s, the overlay fades from 0.4 s to 1.1 s.
-  Frames(65);  // 1.083 s
+  Frames(30);  // 0.5 s
+  const float fading = plain->m_overlay->GetColor().a;
+  ASSERT_LT(fading, 0.6f);
+  plain->Close();  // already closing: the animation goes on, it does not start again
+  Frames(1);
+  EXPECT_LT(plain->m_overlay->GetColor().a, fading);
+  Frames(34);  // 1.083 s
   EXPECT_TRUE(plain->IsOpen());
   EXPECT_TRUE(plain->IsClosing());
   EXPECT_TRUE(plain->gameObject()->activeSelf());
@@ -356,18 +362,29 @@ TEST_F(DialogSystem, ClosingTwiceOrWhileOpeningEndsCleanlyWithOneCallback) {
 }
 
 TEST_F(DialogSystem, TheCloseCallbackMayOpenTheDialogAgain) {
-  int opens = 0;
-  std::function<void()> reopen = [&] {
-    if (++opens < 2) plain->Open(reopen);
-  };
-  plain->Open(reopen);
+  // The first close callback opens the dialog again with a callback of its own:
+  // that one must be kept, and run at the next close (once).
+  std::vector<std::string> calls;
+  plain->Open([&] {
+    calls.push_back("first");
+    plain->Open([&] { calls.push_back("second"); });
+  });
   Frames(90);
   plain->Close();
   Frames(120);
-  EXPECT_EQ(opens, 1);
+  EXPECT_THAT(calls, ElementsAre("first"));
   EXPECT_TRUE(plain->IsOpen());
   EXPECT_TRUE(plain->gameObject()->activeSelf());
   EXPECT_THAT(Open(), ElementsAre(plain));
+  Frames(90);
+  plain->Close();
+  Frames(120);
+  EXPECT_THAT(calls, ElementsAre("first", "second"));
+  EXPECT_FALSE(plain->IsOpen());
+  plain->Open();
+  plain->Close();
+  Frames(120);
+  EXPECT_THAT(calls, ElementsAre("first", "second")) << "a callback runs once";
 }
 
 TEST_F(DialogSystem, OpeningPlaysAnOpenSoundAndButtonsClick) {

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "progression/GamePlayer.h"
 #include "screens/cabin/CabinWidgets.h"
+#include "ui/DialogKeys.h"
 #include "ui/DialogManager.h"
 
 void CabinScreen::Awake() {
@@ -33,12 +34,15 @@ void CabinScreen::OnDestroy() {
 void CabinScreen::Update() {
   DriftShip();
   if (DialogManager::IsAnyDialogOpen()) return;
-  auto press = [](engine::Button* b) {
-    if (b && b->gameObject()->activeInHierarchy()) b->Press();
+  // A question the press raises takes the same key again to go on.
+  auto press = [](engine::Button* b, engine::Key key) {
+    if (!b || !b->gameObject()->activeInHierarchy()) return;
+    RaisedByKey raised(key);
+    b->Press();
   };
-  if (engine::Input::GetKeyDown(engine::Key::Enter)) press(m_EndTurnButton.Get());
-  else if (engine::Input::GetKeyDown(engine::Key::L) || engine::Input::GetKeyUp(engine::Key::Back))
-    press(m_LeaveButton.Get());
+  if (engine::Input::GetKeyDown(engine::Key::Enter)) press(m_EndTurnButton.Get(), engine::Key::Enter);
+  else if (engine::Input::GetKeyDown(engine::Key::L)) press(m_LeaveButton.Get(), engine::Key::L);
+  else if (engine::Input::GetKeyUp(engine::Key::Back)) press(m_LeaveButton.Get(), engine::Key::Back);
 }
 
 void CabinScreen::DriftShip() {

@@ -17,6 +17,7 @@
 #include "text/TextLocalization.h"
 #include "text/TextTokenManager.h"
 #include "ui/DialogActionConfirm.h"
+#include "ui/DialogKeys.h"
 #include "ui/DialogManager.h"
 
 using engine::Key;
@@ -265,7 +266,8 @@ void DialogExpeditionEventResult::Draw() {
 
 void DialogExpeditionEventResult::Update() {
   if (!IsFrontmost() || !TakesKeys(*this)) return;
-  if (KeyDown({Key::Enter, Key::Space, Key::Num1})) OnConfirmButtonClicked();
+  // One button: Enter presses it, and the back key (there is nothing to cancel) too.
+  if (KeyDown({Key::Enter, Key::Space, Key::Num1, Key::Back})) OnConfirmButtonClicked();
 }
 
 std::string DialogExpeditionEventResult::MessageText() const { return ShownText(m_messageField.Get()); }
@@ -303,7 +305,7 @@ void DialogExpeditionFail::Draw() {
 
 void DialogExpeditionFail::Update() {
   if (!IsFrontmost() || !TakesKeys(*this)) return;
-  if (KeyDown({Key::Enter, Key::Space})) OnConfirmButtonClicked();
+  if (KeyDown({Key::Enter, Key::Space, Key::Back})) OnConfirmButtonClicked();
 }
 
 std::string DialogExpeditionFail::MessageText() const { return ShownText(m_messageField.Get()); }
@@ -357,7 +359,7 @@ void DialogExpeditionComplete::Draw() {
 
 void DialogExpeditionComplete::Update() {
   if (!IsFrontmost() || !TakesKeys(*this)) return;
-  if (KeyDown({Key::Enter, Key::Space})) OnConfirmButtonClicked();
+  if (KeyDown({Key::Enter, Key::Space, Key::Back})) OnConfirmButtonClicked();
 }
 
 std::string DialogExpeditionComplete::MessageText() const {
@@ -394,7 +396,7 @@ void DialogLevelUp::Draw() {
 
 void DialogLevelUp::Update() {
   if (!IsFrontmost() || !TakesKeys(*this)) return;
-  if (KeyDown({Key::Enter, Key::Space})) OnConfirmButtonClicked();
+  if (KeyDown({Key::Enter, Key::Space, Key::Back})) OnConfirmButtonClicked();
 }
 
 std::string DialogLevelUp::MessageText() const { return ShownText(m_text.Get()); }
@@ -430,9 +432,43 @@ void ConfirmDialogPresenter::Present() {
   if (engine::Image* icon = d->Icon()) icon->SetSprite(Icon);
   d->SetConfirmHandler([this] { OnConfirmButtonClicked(); });
   d->SetRejectHandler([this] { OnRejectButtonClicked(); });
+  m_raisedBy = RaisedByKey::Current();
+  d->SetKeyHints(KeyHint(true), KeyHint(false));
   OpenedAt()[d] = engine::Time::unscaledTime();
   d->Open();
   d->ApplyVisibility();
+}
+
+bool ConfirmDialogPresenter::GoOnIsConfirm() const {
+  if (HideRejectButton) return true;
+  if (HideConfirmButton) return false;
+  return !ConfirmCancels;
+}
+
+std::string ConfirmDialogPresenter::GoOnKeyLabel() const {
+  // The back key never goes on: it cancels.
+  if (m_raisedBy != Key::Unknown && m_raisedBy != Key::Back && m_raisedBy != Key::Enter) return KeyLabel(m_raisedBy);
+  return KeyLabel(Key::Enter);
+}
+
+std::string ConfirmDialogPresenter::KeyHint(bool confirmButton) const {
+  if (confirmButton ? HideConfirmButton : HideRejectButton) return {};
+  const bool single = HideConfirmButton || HideRejectButton;
+  if (single || confirmButton == GoOnIsConfirm()) return GoOnKeyLabel();
+  return KeyLabel(Key::Back);
+}
+
+bool ConfirmDialogPresenter::HandleKeys() {
+  if (HideConfirmButton && HideRejectButton) return false;
+  const bool goOnKey = KeyDown({Key::Enter}) ||
+                       (m_raisedBy != Key::Unknown && m_raisedBy != Key::Back && engine::Input::GetKeyDown(m_raisedBy));
+  const bool backKey = KeyDown({Key::Back});
+  if (!goOnKey && !backKey) return false;
+  const bool single = HideConfirmButton || HideRejectButton;
+  const bool confirm = goOnKey || single ? GoOnIsConfirm() : !GoOnIsConfirm();
+  if (confirm) AnswerConfirm();
+  else AnswerReject();
+  return true;
 }
 
 void ConfirmDialogPresenter::Dismiss() {
@@ -496,11 +532,7 @@ void ExpeditionDialogsInstaller::Update() {
   for (auto it = open.rbegin(); it != open.rend() && !front; ++it)
     if (!(*it)->IsClosing()) front = *it;
   if (front != d) return;
-  if (!p.HideConfirmButton && KeyDown({Key::Enter, Key::Num1})) return p.AnswerConfirm();
-  if (KeyDown({Key::Back, Key::Num2})) {
-    if (!p.HideRejectButton) return p.AnswerReject();
-    if (!p.HideConfirmButton) return p.AnswerConfirm();
-  }
+  p.HandleKeys();
 }
 
 // ---- registration ----

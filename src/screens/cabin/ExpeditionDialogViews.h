@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "ui/DialogBase.h"
@@ -185,18 +186,33 @@ class DialogLevelUp : public ExpeditionDialogView {
   std::string MessageText() const override;
 };
 
-// Draws the rules' confirmation dialog with the dialog manager's DialogActionConfirm.
+// Draws the rules' confirmation dialog with the dialog manager's DialogActionConfirm,
+// and answers its keys: Enter, and the key that raised the question (L for the
+// leave question), go on; the back key cancels (the reject answer, or the confirm
+// one when ConfirmCancels); with one button shown, every one of them presses it.
+// The buttons show their keys.
 class ConfirmDialogPresenter : public ConfirmDialogModel {
  public:
   static ConfirmDialogPresenter& Instance();
-  // The confirm answer for keys: the confirm button when shown.
   void AnswerConfirm() { OnConfirmButtonClicked(); }
   void AnswerReject() { OnRejectButtonClicked(); }
   DialogActionConfirm* Target() const;
+  // Answers this frame's key, if any; true when one answered.
+  bool HandleKeys();
+  // The key shown on the confirm or the reject button ("" when it is hidden).
+  std::string KeyHint(bool confirmButton) const;
+  engine::Key RaisedBy() const { return m_raisedBy; }
 
  protected:
   void Present() override;
   void Dismiss() override;
+
+ private:
+  // Which button the keys that go on press: the confirm button (false: the reject one).
+  bool GoOnIsConfirm() const;
+  std::string GoOnKeyLabel() const;
+
+  engine::Key m_raisedBy = engine::Key::Unknown;
 };
 
 // Placed in the screens that play expeditions: makes sure the dialog manager holds
