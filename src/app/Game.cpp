@@ -39,10 +39,20 @@ std::string DefaultDataDir() {
   return STARHIVE_ASSETS_DIR;
 }
 
+const char* const kUsageLine =
+    "usage: starhive [OPTIONS]  |  starhive validate [--data DIR]  |  starhive soundgen [--check] [--recipes DIR] "
+    "[--out DIR]";
+
+int BadCommandLine(const std::string& problem) {
+  std::cerr << "starhive: " << problem << "\n" << kUsageLine << "\nRun with --help for more information.\n";
+  return 2;
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o, std::vector<std::string>& rest) {
   CLI::App app{"Starhive: a turn-based space expedition.", "starhive"};
   app.set_version_flag("--version", std::string("starhive ") + STARHIVE_VERSION);
-  app.add_flag("--headless", o.headless, "Run without a window or audio device (fixed 1/60 s frames)");
+  app.add_flag("--headless", o.headless,
+               "No window, no audio device; needs --script (fixed 1/60 s frames; the run ends with the script)");
   app.add_option("--prefs", o.prefsPath, "Preference store file (default: the per-user data folder)");
   app.add_option("--data", o.dataDir, "Assets folder (default: the bundled assets)");
   app.add_option("--seed", o.seed, "Seed of the random numbers");
@@ -53,24 +63,51 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o, std::
   std::string window;
   app.add_option("--window", window, "Window size as WxH, e.g. 1280x720");
   app.add_flag("--quiet", o.quiet, "Print only warnings and errors");
-  app.allow_extras();
+  app.add_flag("--verbose", o.verbose, "Also print the debug lines");
+  // The tools read their own arguments (and answer their own --help).
+  struct Tool {
+    const char* name;
+    const char* description;
+  };
+  std::vector<CLI::App*> tools;
+  for (Tool t : {Tool{"validate", "Check the designer data and list every problem (starhive validate --help)"},
+                 Tool{"soundgen", "Write the game's sounds from their recipes (starhive soundgen --help)"}}) {
+    CLI::App* sub = app.add_subcommand(t.name, t.description);
+    sub->prefix_command();
+    sub->set_help_flag();
+    tools.push_back(sub);
+  }
+  app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return BadCommandLine(e.what());
+  }
+  for (CLI::App* sub : tools) {
+    if (!sub->parsed()) continue;
+    rest.push_back(sub->get_name());
+    for (auto& a : sub->remaining()) rest.push_back(a);
+    return std::nullopt;
   }
   if (!window.empty()) {
     int w = 0, h = 0;
     char x = 0;
     if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 320 || h < 240 ||
-        w > 16384 || h > 16384) {
-      std::cerr << "starhive: --window expects WIDTHxHEIGHT (at least 320x240), got '" << window << "'\n";
-      return 2;
-    }
+        w > 16384 || h > 16384)
+      return BadCommandLine("--window expects WIDTHxHEIGHT (at least 320x240), got '" + window + "'");
     o.width = w;
     o.height = h;
   }
-  rest = app.remaining();
+  if (o.quiet && o.verbose) return BadCommandLine("--quiet and --verbose contradict each other");
+  if (o.headless && o.scriptPath.empty())
+    return BadCommandLine("--headless needs --script FILE: without a window nobody can play, and a headless run "
+                          "lasts as long as its script");
   return std::nullopt;
 }
 
@@ -87,13 +124,11 @@ std::string DefaultPrefsPath() {
 
 int RunGame(const GameOptions& o) {
   if (o.quiet) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  if (o.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
   engine::Application::SetHeadless(o.headless);
 
   std::string data = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-  if (!fs::is_directory(data)) {
-    std::cerr << "starhive: the data folder '" << data << "' does not exist\n";
-    return 2;
-  }
+  if (!fs::is_directory(data)) return BadCommandLine("the data folder '" + data + "' does not exist");
   engine::AssetDatabase::SetRoot(data);
   engine::Settings::LoadFile();
   std::string prefs = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
@@ -188,8 +223,7 @@ int Main(int argc, char** argv) {
   if (auto code = ParseCommandLine(argc, argv, options, rest)) return *code;
   if (!rest.empty()) {
     if (auto code = RunSubcommand(rest, options)) return *code;
-    std::cerr << "starhive: unknown argument '" << rest.front() << "' (see --help)\n";
-    return 2;
+    return BadCommandLine("unknown command '" + rest.front() + "'");
   }
   return RunGame(options);
 }

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/data/Record.h"
-#include "foundation/JsonArrayHelper.h"
 #include "progression/GameData.h"
 
 namespace {
@@ -70,34 +69,37 @@ std::vector<std::string> GameEvent::Problems() const {
   return out;
 }
 
+namespace {
+// One element of the events array. Visit is called only for an element that is
+// a JSON object, so `isRecord` tells the records from the other values.
+struct EventSlot {
+  bool isRecord = false;
+  EventInfo info;
+  void Visit(engine::RecordVisitor& v) {
+    isRecord = true;
+    info.Visit(v);
+  }
+};
+}  // namespace
+
 std::vector<std::shared_ptr<GameEvent>> LoadGameEvents(std::string_view text, std::string_view fileName) {
   std::vector<std::shared_ptr<GameEvent>> events;
   const std::string file(fileName);
-  std::string err;
-  auto parsed = engine::ParseJson(text, &err);
-  if (!parsed) {
-    engine::Log::Error(file + ": the events file is not valid JSON (" + err + "); no events are loaded.");
-    return events;
-  }
-  if (!parsed->is_array()) {
+  // One read of the text: the reader logs malformed JSON, a top level that is not
+  // an array, and mistyped members (with their paths) itself.
+  std::vector<EventSlot> slots;
+  if (!engine::FromJson(text, slots, file)) {
     engine::Log::Error(file + ": the events file is not a JSON array of event records; no events are loaded.");
     return events;
   }
-  std::vector<EventInfo> records = JsonArrayHelper::JsonArray<EventInfo>(text, fileName);
-  const auto& elements = *parsed;
-  if (records.size() != elements.size()) {
-    // The wrapped read failed (already logged): nothing usable.
-    if (!elements.empty()) engine::Log::Error(file + ": the event records could not be read; no events are loaded.");
-    return events;
-  }
-  events.reserve(records.size());
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (!elements[i].is_object()) {
+  events.reserve(slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (!slots[i].isRecord) {
       engine::Log::Error(file + "[" + std::to_string(i) + "]: expected an event record (an object); skipped.");
       continue;
     }
-    if (!records[i].Verify()) continue;
-    auto e = std::make_shared<GameEvent>(records[i].ConvertData());
+    if (!slots[i].info.Verify()) continue;
+    auto e = std::make_shared<GameEvent>(slots[i].info.ConvertData());
     for (const auto& problem : e->Problems())
       engine::Log::Error(file + "[" + std::to_string(i) + "] event " + std::to_string(e->number) + " (\"" +
                          engine::Log::Neutralize(e->description) + "\"): " + problem);

@@ -53,7 +53,7 @@ int32_t AddClamped(int32_t counter, int64_t delta) {
 void LogDynamics(const EpisodeDynamics& dyn) {
   std::string text = dyn.ToString();
   while (!text.empty() && text.back() == '\n') text.pop_back();
-  engine::Log::Info(text);
+  engine::Log::Debug(text);
 }
 
 struct Reminder {

@@ -171,7 +171,7 @@ int32_t GamePlayer::CalculateDifficulty(float sector_distance) const {
   line += ", среднее арифм.: " + (std::isnan(mean) ? std::string("NaN") : engine::FormatFloat(mean));
   line += ", длина сектора: " + engine::FormatFloat(sector_distance);
   line += ", сложность: " + std::to_string(difficulty);
-  engine::Log::Info(line);
+  engine::Log::Debug(line);
   return difficulty;
 }
 

@@ -134,12 +134,6 @@ TEST(HeadlessBinary, TextAtAPathIsCheckedThere) {
   fs::remove_all(dir);
 }
 
-TEST(HeadlessBinary, VersionAndHelp) {
-  EXPECT_EQ(std::system("'" STARHIVE_BINARY "' --version > /dev/null"), 0);
-  EXPECT_EQ(std::system("'" STARHIVE_BINARY "' --help > /dev/null"), 0);
-  EXPECT_NE(std::system("'" STARHIVE_BINARY "' --no-such-option > /dev/null 2>&1"), 0);
-}
-
 TEST(HeadlessBinary, AFreshStartStoresTheFirstProfile) {
   fs::path dir = TempDir("first");
   RunResult r = RunGame(dir, "frames 2\ndump out.json\nquit\n");

@@ -45,6 +45,14 @@ TEST_F(ResourcesTest, AssignmentClampsAndRecordsThePreviousValue) {
   r->SetCurrentValue(0);  // unchanged, but still recorded
   EXPECT_EQ(r->PrevValue(), 0);
   EXPECT_EQ(r->ParameterText(), "0/120");
+
+  // A maximum below the minimum: up to the minimum first, then down to the maximum, so the maximum wins.
+  auto* inverted = Make<BasicResource>(10, 5, 7);
+  EXPECT_EQ(inverted->CurrentValue(), 5);
+  for (int v : {0, 7, 20}) {
+    inverted->SetCurrentValue(v);
+    EXPECT_EQ(inverted->CurrentValue(), 5) << v;
+  }
 }
 
 TEST_F(ResourcesTest, AlarmThresholdIsAFifthOfTheRange) {

@@ -173,7 +173,7 @@ TEST_F(SectorGenerationTest, DifficultyClasses) {
 
   engine::LogCapture log;
   EXPECT_EQ(player.CalculateDifficulty(1.0f), 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Debug,
                            "Сложности по группам: A: 1 B: 2 , среднее арифм.: 1.5, длина сектора: 1, сложность: 1"));
   log.Clear();
   EXPECT_EQ(player.CalculateDifficulty(11.0f), 1);

@@ -310,7 +310,8 @@ TEST_F(GamePlayerTest, StartLogsTheGalaxyCounters) {
   Prefs::SetString("EpisodeDynamics", R"({"SectorsCompleted":3,"PSectorAttempts":2,"BSectorAttempts":1,"Failures":1})");
   engine::LogCapture log;
   AddPlayer();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "==ED==SC:3 XSA:0 PSA:2 BSA:1 SSA:0 Fs:1"));
+  // A developer trace: the debug level, not the player's console.
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, "==ED==SC:3 XSA:0 PSA:2 BSA:1 SSA:0 Fs:1"));
 }
 
 TEST_F(GamePlayerTest, SavesWriteTheirKeysDurably) {

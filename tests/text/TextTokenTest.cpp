@@ -209,12 +209,18 @@ TEST_F(TextTokens, ListenerMayDropTheResolverWhileBeingTold) {
 
 TEST_F(TextTokens, OverlappingTokensShowEachCharacterOnce) {
   TextTokenManager* global = MakeTokens(true);
-  global->SetToken("%AB%", "ab");
-  global->SetToken("B%", "b");
-  global->SetToken("%A", "a");
+  // Values that tell the tokens apart: taking "%A" then "B%" would also cover "%AB%".
+  global->SetToken("%AB%", "<long>");
+  global->SetToken("B%", "<b>");
+  global->SetToken("%A", "<short>");
+  global->SetToken("%ABC", "<longest>");
   // "%AB%" starts first (together with "%A", but it is longer): "B%" inside it is no token.
-  EXPECT_EQ(global->ResolveString("x%AB%y"), "xaby");
-  EXPECT_EQ(global->ResolveString("%AB%B%"), "abb");
+  EXPECT_EQ(global->ResolveString("x%AB%y"), "x<long>y");
+  EXPECT_EQ(global->ResolveString("%AB%B%"), "<long><b>");
+  // Three ids at one start: the longest; a shorter one where the longer does not fit.
+  EXPECT_EQ(global->ResolveString("%ABC%AB"), "<longest><short>B");
+  auto r = global->ResolverForString("x%AB%y");
+  EXPECT_EQ(Pieces(r), (std::vector<Piece>{{0, 0, "x", false}, {1, 4, "%AB%", true}, {5, 5, "y", false}}));
 }
 
 TEST_F(TextTokens, SecondGlobalManagerStaysLocal) {

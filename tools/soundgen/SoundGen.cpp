@@ -239,6 +239,15 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int sampleRa
   return out;
 }
 
+namespace {
+void PrintUsage(std::ostream& out) {
+  out << "usage: starhive soundgen [--check] [--recipes DIR] [--out DIR]\n"
+         "Writes one WAV per recipe of DIR (default: the assets' sounds/recipes) into the output folder\n"
+         "(default: the assets' sounds). --check writes nothing and exits with 1 when a committed WAV\n"
+         "differs from its recipe.\n";
+}
+}  // namespace
+
 int RunSoundGen(const std::vector<std::string>& args, const std::string& dataDir) {
   std::string recipes = dataDir + "/sounds/recipes", out = dataDir + "/sounds";
   bool check = false;
@@ -246,8 +255,12 @@ int RunSoundGen(const std::vector<std::string>& args, const std::string& dataDir
     if (args[i] == "--check") check = true;
     else if (args[i] == "--recipes" && i + 1 < args.size()) recipes = args[++i];
     else if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
-    else {
-      std::cerr << "soundgen: unknown argument '" << args[i] << "' (use --recipes DIR, --out DIR, --check)\n";
+    else if (args[i] == "--help" || args[i] == "-h") {
+      PrintUsage(std::cout);
+      return 0;
+    } else {
+      std::cerr << "soundgen: unknown argument '" << args[i] << "'\n";
+      PrintUsage(std::cerr);
       return 2;
     }
   }

@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+#include <cstdarg>
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -284,6 +291,38 @@ void Track(AudioSource* source) {
 
 // ---- Audio ------------------------------------------------------------------
 
+#if defined(__linux__)
+namespace {
+// ALSA writes its own errors straight to stderr (a dozen "ALSA lib ..." lines
+// on a machine without a sound card). SDL loads libasound at run time; loading
+// it first lets us route those lines to the debug log. Without libasound there
+// is nothing to quiet.
+extern "C" void AlsaToDebugLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt ? fmt : "", args);
+  va_end(args);
+  Log::Debug(fmt::format("ALSA {}:{} ({}) {}{}", file ? file : "?", line, function ? function : "?", text,
+                         err ? fmt::format(": error {}", err) : std::string()));
+}
+void QuietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);  // kept open: SDL uses the same copy
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&AlsaToDebugLog);
+}
+}  // namespace
+#else
+namespace {
+void QuietAlsa() {}
+}  // namespace
+#endif
+
 bool Audio::Init(bool headless) {
   AudioState& s = S();
   if (s.initialized) return s.device;
@@ -294,13 +333,17 @@ bool Audio::Init(bool headless) {
     Log::Info("Audio: headless, no device");
     return false;
   }
+  QuietAlsa();
+  // The player sees one line; the driver's reason goes to the debug log.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("Audio: no device (") + SDL_GetError() + "); sounds are silent");
+    Log::Debug(std::string("Audio: ") + SDL_GetError());
+    Log::Warning("no audio device, sound is off");
     return false;
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Warning(std::string("Audio: no device (") + Mix_GetError() + "); sounds are silent");
+    Log::Debug(std::string("Audio: ") + Mix_GetError());
+    Log::Warning("no audio device, sound is off");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

@@ -1,5 +1,7 @@
 #pragma once
-// The engine log: three levels, one line per message. Tests capture it with LogCapture.
+// The engine log: four levels, one line per message. Tests capture it with LogCapture.
+// Debug lines (developer traces) reach the sinks (the in-game debug panel, log
+// captures) but not the console unless it is asked for them.
 #include <fmt/format.h>
 
 #include <functional>
@@ -9,7 +11,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
 
@@ -23,6 +25,7 @@ class Log {
   using Sink = std::function<void(const LogEntry&)>;
 
   static void Write(LogLevel level, std::string_view message);
+  static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
   static void Info(std::string_view message) { Write(LogLevel::Info, message); }
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -34,7 +37,8 @@ class Log {
   template <typename... A>
   static void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
 
-  // Lowest level printed to stderr (the default prints everything; --quiet raises it).
+  // Lowest level printed to stderr (the default prints information and above;
+  // --quiet raises it, --verbose lowers it to debug).
   static void SetConsoleLevel(LogLevel level);
   static void SetConsoleEnabled(bool enabled);
 

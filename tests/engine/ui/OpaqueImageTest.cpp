@@ -9,6 +9,7 @@
 
 #include "UiTestUtil.h"
 #include "engine/backend/Backend.h"
+#include "support/TempAssets.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class OpaqueImages : public uitest::UiFixture {};
 
 TEST_F(OpaqueImages, FadedOpaquePictureStillBlends) {
   namespace fs = std::filesystem;
-  fs::path root = fs::path(::testing::TempDir()) / "opaque_assets";
+  fs::path root = MakeTestTempFolder("opaque_assets");
   fs::create_directories(root / "art");
   std::ofstream(root / "art/red.svg")
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"

@@ -11,6 +11,7 @@
 
 #include "UiTestUtil.h"
 #include "engine/backend/Backend.h"
+#include "support/TempAssets.h"
 #include "engine/core/Log.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Text.h"
@@ -46,7 +47,8 @@ TEST_F(UiTestScene, ReadsCleanlyAndDrawsAtThreeScreenShapes) {
   ASSERT_TRUE(backend->Init(cfg, nullptr));
 
   const char* env = std::getenv("STARHIVE_CAPTURE_DIR");
-  std::filesystem::path dir = env && *env ? env : ::testing::TempDir() + "ui_capture";
+  // Kept only when asked for by STARHIVE_CAPTURE_DIR; otherwise removed with the test.
+  std::filesystem::path dir = env && *env ? std::filesystem::path(env) : MakeTestTempFolder("ui_capture");
   struct Shape {
     int w, h;
   };
