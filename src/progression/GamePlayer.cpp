@@ -234,6 +234,7 @@ void GamePlayer::SaveEpisodeDynamics() {
 // ---------------------------------------------------------------- reset
 
 void GamePlayer::ResetGame() {
+  engine::PrefsStore::SaveGroup oneCommit;  // the reset is durable whole or not at all
   auto& services = ProgressionServices::Get();
   const bool sound = GetSoundSetting();
   const bool sfx = GetSfxSetting();
@@ -309,6 +310,7 @@ void GamePlayer::Awake() {
 }
 
 void GamePlayer::FirstStart() {
+  engine::PrefsStore::SaveGroup oneCommit;  // the new profile and its fleet together
   GenerateBaseSectorName();
   m_ExpeditionsDone = 0;
   m_CurrentGalaxy = 0;
