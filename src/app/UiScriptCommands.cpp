@@ -365,6 +365,15 @@ void RegisterUiScriptCommands() {
                                              return std::nullopt;
                                            }, CheckResize));
 
+  // The preference store as the game sees it: whether it can save, and how many transactions
+  // it has committed (a turn commits once, a whole flight's completion once).
+  ScriptRunner::SetDumpProvider("store", [] {
+    const engine::PrefsStore& store = engine::PrefsStore::Current();
+    return Json{{"status", engine::StoreStatusName(store.Status())},
+                {"commits", store.CommitCount()},
+                {"pending", store.PendingCount()}};
+  });
+
   ScriptRunner::SetDumpProvider("texts", [] {
     Json out = Json::array();
     ForEachActiveText([&](GameObject* o, engine::ITextDisplay& t) {

@@ -135,6 +135,9 @@ void GamePlayer::LaunchExpedition(const std::string& sceneToReturn, std::shared_
 // ---- completion ----
 
 void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* expedition) {
+  // The whole end of a flight (statistics and the achievements they feed, loot, the profile,
+  // the sector) becomes durable in one transaction, or not at all.
+  engine::PrefsStore::SaveGroup oneCommit;
   Sector& sector = *m_Sector;
   GameData* gd = GameData::Instance();
   Spaceship* ship = SpaceShip();
@@ -335,6 +338,7 @@ void GamePlayer::IssueDeathCertificate(Expedition* expedition) {
 // ---- after the completion dialog ----
 
 void GamePlayer::ShowLevelUpDialog() {
+  engine::PrefsStore::SaveGroup oneCommit;  // the rewards and the profile together
   GameData* gd = GameData::Instance();
   LevelUpDialogModel& dlg = ExpeditionDialogs::LevelUp();
   if (gd) {
@@ -382,6 +386,7 @@ void GamePlayer::CompleteExpeditionDialogs() {
 // ---- story steps ----
 
 void GamePlayer::TriggerGalaxyComics() {
+  engine::PrefsStore::SaveGroup oneCommit;
   m_ExpeditionTrigger = ExpeditionTrigger::None;
   Episode* ep = CurrentEpisode();
   OpenResumeDialog(ep ? ep->m_XSectorTextID : std::string(), [this] {

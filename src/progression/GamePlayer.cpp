@@ -234,6 +234,7 @@ void GamePlayer::SaveEpisodeDynamics() {
 // ---------------------------------------------------------------- reset
 
 void GamePlayer::ResetGame() {
+  engine::PrefsStore::SaveGroup oneCommit;  // the reset is durable whole or not at all
   auto& services = GameServices::Get();
   const bool sound = GetSoundSetting();
   const bool sfx = GetSfxSetting();
@@ -302,13 +303,50 @@ void GamePlayer::Awake() {
   LogDynamics(m_EpisodeDynamics);
 
   m_BaseSectorName = engine::Prefs::GetString(Keys::c_BaseSector);
-  if (m_BaseSectorName.empty()) FirstStart();
-  else LaterStart();
+  if (!m_BaseSectorName.empty()) LaterStart();
+  else if (HasPlayedProfile()) RepairBaseSectorAndStart();
+  else FirstStart();
 
   if (m_CurrentGalaxy <= Constants::GameConstants::MAX_GALAXIES - 1) LoadEpisodeMap();
 }
 
+// A missing or empty base sector name means a first start, unless other profile keys are
+// stored: then the profile has been played and only its base sector name is lost or damaged.
+bool GamePlayer::HasPlayedProfile() {
+  for (const char* key : {Keys::c_PlayerLevel, Keys::c_PlayerExp, Keys::c_PlayerCredits, Keys::c_ExpeditionsDone,
+                          Keys::c_CurrentGalaxy, Keys::c_GalaxyMapIndexes, Keys::c_KnownSectors, Keys::c_Statistics})
+    if (engine::Prefs::HasKey(key)) return true;
+  return false;
+}
+
+// Keeps every other key of a played profile, draws a new base sector name and stores it. A
+// stored value of another type is kept under "BaseSector.damaged" (a later version may read it).
+void GamePlayer::RepairBaseSectorAndStart() {
+  engine::PrefsStore::SaveGroup oneCommit;
+  std::string what = "missing";
+  if (auto old = engine::PrefsStore::Current().Find(Keys::c_BaseSector)) {
+    if (old->type == engine::PrefType::String) {
+      what = "empty";
+    } else {
+      what = std::string("stored as ") + engine::PrefTypeName(old->type) + ", not as a string";
+      const std::string aside = std::string(Keys::c_BaseSector) + ".damaged";
+      if (old->type == engine::PrefType::Int) engine::Prefs::SetInt(aside, old->i);
+      else engine::Prefs::SetFloat(aside, old->f);
+      what += "; the stored value is kept under \"" + aside + "\"";
+    }
+  }
+  LaterStart();
+  GenerateBaseSectorName();
+  engine::Prefs::SetString(Keys::c_BaseSector, m_BaseSectorName);
+  engine::Prefs::Save();
+  engine::Log::Errorf(
+      "GamePlayer: the stored profile (level {}, {} expeditions) has no usable \"BaseSector\" ({}); drew the new "
+      "base sector name \"{}\" and kept the rest of the profile",
+      m_PlayerLevel, m_ExpeditionsDone, what, m_BaseSectorName);
+}
+
 void GamePlayer::FirstStart() {
+  engine::PrefsStore::SaveGroup oneCommit;  // the new profile and its fleet together
   GenerateBaseSectorName();
   m_ExpeditionsDone = 0;
   m_CurrentGalaxy = 0;

@@ -215,5 +215,7 @@ class GamePlayer : public engine::Component {
  private:
   void FirstStart();
   void LaterStart();
+  static bool HasPlayedProfile();
+  void RepairBaseSectorAndStart();
   void SignInToGameServices();
 };

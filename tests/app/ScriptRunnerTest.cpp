@@ -254,3 +254,26 @@ TEST(StoreSetup, PromptChoicesAtStart) {
   engine::PrefsStore::CloseCurrent();
   fs::remove_all(dir);
 }
+
+// The real game commits once per player action: the new profile once, a turn once (its
+// statistics, achievements and the rest all land in that one transaction at the end of the frame).
+TEST(HeadlessBinary, ANewProfileAndATurnCommitOnceEach) {
+  fs::path dir = TempDir("commits");
+  RunResult r = RunGame(dir,
+                        "load-scene LaunchExpedition\nwait 1\ndump menu.json\ntap Canvas/Buttons/Start\nwait 2\n"
+                        "expect-scene Cabin\ndump before.json\ntap Canvas/Cabin/EndTurn/Button\nwait 1.5\n"
+                        "dump after.json\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto store = [&](const char* file) {
+    std::ifstream in(dir / file);
+    auto j = nlohmann::ordered_json::parse(in, nullptr, false);
+    EXPECT_TRUE(j.is_object() && j.contains("store")) << file;
+    return j.is_object() && j.contains("store") ? j.at("store") : nlohmann::ordered_json::object();
+  };
+  auto menu = store("menu.json"), before = store("before.json"), after = store("after.json");
+  EXPECT_EQ(menu.value("status", std::string()), "writable");
+  EXPECT_EQ(menu.value("commits", -1), 1) << "the new profile";
+  EXPECT_EQ(after.value("commits", -1) - before.value("commits", -1), 1) << "one turn";
+  EXPECT_EQ(after.value("pending", -1), 0);
+  fs::remove_all(dir);
+}

@@ -396,6 +396,37 @@ TEST_F(LifecycleTest, TokensTextsAndTheKnownMap) {
   EXPECT_TRUE(engine::SceneManager::HasPendingLoad());
 }
 
+// The end of a flight is one transaction: everything it changes (statistics, loot, profile,
+// the sector in the known map) is on disk after exactly one commit, and nothing before it.
+// The new profile made at the first start is one commit too.
+TEST_F(LifecycleTest, TheNewProfileAndTheEndOfAFlightAreOneCommitEach) {
+  const auto dir = std::filesystem::temp_directory_path() / ("starhive-flight-commit-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "p.db").string();
+  ASSERT_TRUE(engine::PrefsStore::Open(path));
+  engine::PrefsStore& store = engine::PrefsStore::Current();
+  Expedition* e = Begin();
+  EXPECT_EQ(store.CommitCount(), 1u) << "the first start committed more than once";
+  ASSERT_TRUE(store.Flush());
+  const uint64_t before = store.CommitCount();
+  const int doneBefore = gamePlayer->ExpeditionCount();
+  Progress(7, 5.0f);
+  gamePlayer->CompleteExpedition(Sector::ResultType::Passed, e);
+  EXPECT_EQ(store.CommitCount(), before + 1);
+  EXPECT_FALSE(store.HasPendingChanges());
+  engine::PrefsStore disk;
+  ASSERT_TRUE(disk.OpenFileReadOnly(path));
+  EXPECT_EQ(disk.GetInt("ExpeditionsDone"), doneBefore + 1);
+  EXPECT_NE(disk.GetString("KnownSectors").find("\"Test-1\""), std::string::npos);
+  EXPECT_EQ(disk.GetString("Statistics"), gamePlayer->m_Statistics.ToJson());
+  EXPECT_EQ(disk.GetFloat("PlayerCredits"), static_cast<float>(gamePlayer->PlayerCredits()));
+  EXPECT_EQ(disk.GetString("Inventory"), engine::Prefs::GetString("Inventory"));
+  disk.Close();
+  engine::PrefsStore::Open(":memory:");
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(LifecycleTest, ASecondFlightKeepsItsAttemptsAndIsNotAddedAgain) {
   Expedition* e = Begin();
   gamePlayer->CompleteExpedition(Sector::ResultType::Failed, e);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <regex>
 
 #include "engine/core/Application.h"
@@ -121,6 +123,67 @@ TEST_F(GamePlayerTest, LaterStartLoadsTheProfile) {
   EXPECT_FLOAT_EQ(gp->m_SpaceShips[2]->SpeedAtLevel(1), 1.0f);  // designer penalties 1, 1, 1
   EXPECT_EQ(gp->lastLoadedMap, 1);
   EXPECT_EQ(Prefs::GetString("BaseSector"), "ABC1234-XY") << "a later start draws no name";
+}
+
+// A played profile whose "BaseSector" is lost, empty or of another type keeps everything else:
+// only the base sector name is drawn again (logged, stored); a stored value of another type is
+// kept aside. Without any other profile key it is a first start, as before.
+TEST_F(GamePlayerTest, APlayedProfileWithoutABaseSectorIsRepairedNotReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void()> baseSector;
+    const char* logged;
+    std::optional<engine::PrefValue> keptAside;
+  };
+  const Case cases[] = {
+      {"missing", [] {}, "(missing)", std::nullopt},
+      {"empty", [] { Prefs::SetString("BaseSector", ""); }, "(empty)", std::nullopt},
+      {"an int", [] { Prefs::SetInt("BaseSector", 5); }, "stored as int", engine::PrefValue::Int(5)},
+      {"a float", [] { Prefs::SetFloat("BaseSector", 2.5f); }, "stored as float", engine::PrefValue::Float(2.5f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PrefsStore::Open(":memory:");
+    GamePlayer::ResetForTests();
+    GameData::ResetForTests();
+    c.baseSector();
+    Prefs::SetInt("PlayerLevel", 31);
+    Prefs::SetInt("ExpeditionsDone", 342);
+    Prefs::SetFloat("PlayerCredits", 5000.0f);
+    Prefs::SetInt("Galaxy", 2);
+    Prefs::SetString("GMI", "0,1,2,-1,-1");
+    Prefs::SetString("Statistics", R"({"_Expeditions_Successfull":300})");
+    Prefs::SetString("KnownSectors", R"({"ABC1100-AA":{"SectorName":"ABC1100-AA","Attempts":2,"Galaxy":1}})");
+    AddGameData();
+    engine::LogCapture log;
+    GamePlayer* gp = AddPlayer(4);
+    EXPECT_EQ(gp->PlayerLevel(), 31);
+    EXPECT_EQ(gp->ExpeditionCount(), 342);
+    EXPECT_EQ(gp->PlayerCredits(), 5000);
+    EXPECT_EQ(gp->CurrentGalaxy(), 2);
+    EXPECT_EQ(gp->m_Statistics.Expeditions_Successfull(), 300);
+    EXPECT_EQ(gp->Sectors().size(), 1u);
+    EXPECT_TRUE(std::regex_match(gp->BaseSectorName(), kBaseName)) << gp->BaseSectorName();
+    EXPECT_EQ(Prefs::GetString("BaseSector"), gp->BaseSectorName());
+    EXPECT_EQ(Prefs::GetInt("PlayerLevel"), 31) << "the stored profile was replaced";
+    EXPECT_EQ(Prefs::GetInt("ExpeditionsDone"), 342);
+    EXPECT_FALSE(engine::PrefsStore::Current().HasPendingChanges()) << "the repair is not saved";
+    bool named = false;
+    for (const auto& e : log.Entries())
+      if (e.level == engine::LogLevel::Error && e.message.find(gp->BaseSectorName()) != std::string::npos &&
+          e.message.find(c.logged) != std::string::npos && e.message.find("level 31, 342 expeditions") != std::string::npos)
+        named = true;
+    EXPECT_TRUE(named) << "no error line names the repair";
+    EXPECT_EQ(engine::PrefsStore::Current().Find("BaseSector.damaged"), c.keptAside);
+  }
+  // Nothing else stored (a new player, or after a reset): a first start.
+  engine::PrefsStore::Open(":memory:");
+  GamePlayer::ResetForTests();
+  Prefs::SetInt("SettingSound", 0);
+  Prefs::SetString("currentLangugeId", "ru");
+  GamePlayer* gp = AddPlayer(4);
+  EXPECT_EQ(gp->PlayerLevel(), 1);
+  EXPECT_EQ(gp->PlayerCredits(), 100);
 }
 
 TEST_F(GamePlayerTest, CreditsAboveTheFloatPrecisionComeBackRounded) {

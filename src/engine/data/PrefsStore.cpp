@@ -494,7 +494,7 @@ struct PrefsStore::Impl {
 };
 
 PrefsStore::PrefsStore() : impl_(std::make_unique<Impl>()) {}
-PrefsStore::~PrefsStore() = default;
+PrefsStore::~PrefsStore() { Close(); }
 
 bool PrefsStore::OpenFile(const std::string& path) {
   Close();
@@ -668,6 +668,10 @@ bool& CoalesceFlag() {
   static bool on = false;
   return on;
 }
+int& GroupDepth() {
+  static int depth = 0;
+  return depth;
+}
 std::function<void(const StoreProblem&)>& FailureHandler() {
   static std::function<void(const StoreProblem&)> h;
   return h;
@@ -677,7 +681,7 @@ std::function<void(const StoreProblem&)>& FailureHandler() {
 bool PrefsStore::Save() {
   Impl& m = *impl_;
   if (!CanSave()) return m.Commit();  // logs once, false
-  if (CoalesceFlag() && this == CurrentSlot().get()) {
+  if ((CoalesceFlag() || GroupDepth() > 0) && this == CurrentSlot().get()) {
     if (m.clearAll || !m.dirty.empty()) m.saveRequested = true;
     return !m.failing;
   }
@@ -783,6 +787,12 @@ void PrefsStore::SetCoalesceSaves(bool on) {
 }
 
 bool PrefsStore::CoalesceSaves() { return CoalesceFlag(); }
+
+PrefsStore::SaveGroup::SaveGroup() { ++GroupDepth(); }
+
+PrefsStore::SaveGroup::~SaveGroup() {
+  if (--GroupDepth() == 0 && !CoalesceFlag()) CommitFrame();
+}
 
 bool PrefsStore::CommitFrame() {
   PrefsStore* s = CurrentSlot().get();

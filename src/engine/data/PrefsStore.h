@@ -161,6 +161,17 @@ class PrefsStore {
   // Commits the process-wide store's requested save now (the end-of-frame step); calls the
   // failure handler when the commit fails. Returns false on failure.
   static bool CommitFrame();
+  // Groups the process-wide store's saves of one player action: while a group is open, Save()
+  // only asks for a commit, and the outermost group's end commits them all in one transaction
+  // (or leaves it to the end of the frame when saves are coalesced). Nests.
+  class SaveGroup {
+   public:
+    SaveGroup();
+    ~SaveGroup();
+    SaveGroup(const SaveGroup&) = delete;
+    SaveGroup& operator=(const SaveGroup&) = delete;
+  };
+
   // Called with the problem when a commit at the end of a frame fails (not for Flush/Save calls
   // made directly, whose result the caller has). Empty: only logged.
   static void SetFailureHandler(std::function<void(const StoreProblem&)> handler);

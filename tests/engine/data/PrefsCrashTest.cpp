@@ -11,7 +11,9 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/data/DataTestUtil.h"
 #include "engine/data/PrefsStore.h"
 
@@ -81,10 +83,41 @@ int ConsistentSave(const PrefsStore& s, std::string* why) {
   }
 }
 
+// The game's way: saves coalesced per frame. Each "action" saves in three parts (as the end of
+// a flight saves statistics, achievements and the profile one after the other); it is
+// acknowledged only after the frame that asked has ended.
+[[noreturn]] void FrameWriterProcess(const std::string& path, int reportFd) {
+  engine::Log::SetConsoleEnabled(false);
+  if (!PrefsStore::Open(path)) _exit(3);
+  PrefsStore::SetCoalesceSaves(true);
+  PrefsStore& s = PrefsStore::Current();
+  int n = s.GetInt("counter", 0);
+  for (;;) {
+    ++n;
+    s.SetInt("counter", n);
+    for (int k = 0; k < kIntKeys; ++k) s.SetInt("int" + std::to_string(k), n * 7 + k);
+    if (!s.Save()) _exit(4);
+    s.SetFloat("float", static_cast<float>(n) * 0.5f);
+    if (!s.Save()) _exit(4);
+    for (int k = 0; k < kStringKeys; ++k) s.SetString("str" + std::to_string(k), StringFor(n, k));
+    if (!s.Save()) _exit(4);
+    engine::Engine::Step(engine::Time::kFixedStep);
+    if (s.HasPendingChanges()) _exit(6);
+    if (write(reportFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(5);
+  }
+}
+
+void RunKills(bool coalesced, int kills);
+
 }  // namespace
 
-TEST(PrefsStoreCrash, SigkillDuringSavesLeavesOneCompletedSave) {
-  int kills = 200;
+TEST(PrefsStoreCrash, SigkillDuringSavesLeavesOneCompletedSave) { RunKills(false, 200); }
+
+// Coalesced per frame: no acknowledged frame is lost, and no frame is half on disk.
+TEST(PrefsStoreCrash, SigkillDuringCoalescedFramesLeavesWholeFrames) { RunKills(true, 100); }
+
+namespace {
+void RunKills(bool coalesced, int kills) {
   if (const char* env = std::getenv("STARHIVE_CRASH_KILLS")) kills = std::max(1, std::atoi(env));
   engine::test::TempDir dir;
   const std::string path = dir.File("crash.db");
@@ -104,6 +137,7 @@ TEST(PrefsStoreCrash, SigkillDuringSavesLeavesOneCompletedSave) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(fds[0]);
+      if (coalesced) FrameWriterProcess(path, fds[1]);
       WriterProcess(path, fds[1]);
     }
     close(fds[1]);
@@ -142,11 +176,12 @@ TEST(PrefsStoreCrash, SigkillDuringSavesLeavesOneCompletedSave) {
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf(
-      "[crash-safety] kills=%d consistent=%d landed_on_last_reported=%d landed_on_last_plus_1=%d "
+      "[crash-safety%s] kills=%d consistent=%d landed_on_last_reported=%d landed_on_last_plus_1=%d "
       "rounds_with_completed_saves=%d completed_saves=%ld final_save=%d seed=%u total_time=%.2fs\n",
-      kills, landedOnLast + landedOnNext, landedOnLast, landedOnNext, roundsWithSaves, totalSaves, last, seed,
+      coalesced ? " per frame" : "", kills, landedOnLast + landedOnNext, landedOnLast, landedOnNext, roundsWithSaves, totalSaves, last, seed,
       seconds);
   std::fflush(stdout);
   EXPECT_EQ(landedOnLast + landedOnNext, kills);
   EXPECT_GT(totalSaves, 0);
 }
+}  // namespace

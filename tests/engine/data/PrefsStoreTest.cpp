@@ -10,7 +10,10 @@
 #include <limits>
 #include <random>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/data/DataTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -532,5 +535,156 @@ TEST(PrefsFacade, WithoutOpenUsesMemoryAndWarnsOnce) {
   EXPECT_TRUE(engine::Prefs::Save());
   EXPECT_EQ(log.Count("no preference store was opened"), 1);
   EXPECT_FALSE(PrefsStore::Current().IsPersistent());
+  PrefsStore::CloseCurrent();
+}
+
+// ---- one commit per frame, and groups ----
+
+namespace {
+
+// Reads the file as it is on disk now (without the lock the writer holds).
+engine::PrefsStore& OnDisk(engine::PrefsStore& reader, const std::string& path) {
+  EXPECT_TRUE(reader.OpenFileReadOnly(path));
+  return reader;
+}
+
+struct CoalescedStore {
+  explicit CoalescedStore(const std::string& path) {
+    engine::Engine::Reset();
+    EXPECT_TRUE(PrefsStore::Open(path));
+    PrefsStore::SetCoalesceSaves(true);
+  }
+  ~CoalescedStore() {
+    PrefsStore::SetCoalesceSaves(false);
+    PrefsStore::SetFailureHandler({});
+    engine::SceneManager::RegisterBuilder("SavesOnLoad", {});
+    engine::Engine::Reset();
+    PrefsStore::CloseCurrent();
+  }
+};
+
+}  // namespace
+
+// Every Save of a frame, also one made while the frame's scene change builds the new scene,
+// is committed in one transaction at the end of that frame; nothing of it is on disk before.
+TEST(PrefsCoalesce, SavesOfOneFrameCommitOnceAtItsEnd) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  CoalescedStore coalesced(path);
+  PrefsStore& s = PrefsStore::Current();
+  engine::SceneManager::RegisterBuilder("SavesOnLoad", [](const std::string&, engine::Scene&) {
+    engine::Prefs::SetInt("loaded", 1);
+    EXPECT_TRUE(engine::Prefs::Save());
+    return true;
+  });
+  const uint64_t before = s.CommitCount();
+  s.SetInt("statistics", 1);
+  EXPECT_TRUE(s.Save());
+  s.SetInt("achievement", 1);
+  EXPECT_TRUE(s.Save());
+  s.SetInt("profile", 1);
+  EXPECT_TRUE(s.Save());
+  engine::SceneManager::Load("SavesOnLoad");
+  {
+    PrefsStore r;
+    EXPECT_FALSE(OnDisk(r, path).HasKey("statistics")) << "committed before the end of the frame";
+  }
+  EXPECT_EQ(s.CommitCount(), before);
+  engine::Engine::Step(engine::Time::kFixedStep);
+  EXPECT_EQ(s.CommitCount(), before + 1);
+  PrefsStore r;
+  for (const char* key : {"statistics", "achievement", "profile", "loaded"}) EXPECT_EQ(OnDisk(r, path).GetInt(key), 1) << key;
+  // A frame that asks for nothing commits nothing.
+  engine::Engine::Step(engine::Time::kFixedStep);
+  EXPECT_EQ(s.CommitCount(), before + 1);
+  // Flush commits at once, coalesced or not.
+  s.SetInt("now", 1);
+  EXPECT_TRUE(s.Flush());
+  EXPECT_EQ(s.CommitCount(), before + 2);
+}
+
+// Closing the store (or opening another) makes a save that was asked for but not yet committed.
+TEST(PrefsCoalesce, ClosingCommitsARequestedSave) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  CoalescedStore coalesced(path);
+  engine::Prefs::SetInt("asked", 7);
+  EXPECT_TRUE(engine::Prefs::Save());
+  ASSERT_TRUE(PrefsStore::Open(path));  // reopening closes the old store first
+  EXPECT_EQ(engine::Prefs::GetInt("asked"), 7);
+  engine::Prefs::SetInt("never-asked", 8);  // without a Save it is dropped, as before
+  PrefsStore::CloseCurrent();
+  PrefsStore r;
+  EXPECT_EQ(OnDisk(r, path).GetInt("asked"), 7);
+  EXPECT_FALSE(r.HasKey("never-asked"));
+}
+
+// A commit that fails at the end of a frame reaches the failure handler once per frame that
+// asked; the changes stay pending and land when the store can write again.
+TEST(PrefsCoalesce, FailedFrameCommitReachesTheHandler) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  CoalescedStore coalesced(path);
+  PrefsStore& s = PrefsStore::Current();
+  s.SetBusyTimeoutMs(10);
+  std::vector<engine::StoreProblem> told;
+  PrefsStore::SetFailureHandler([&](const engine::StoreProblem& p) { told.push_back(p); });
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s.SetInt("a", 1);
+  EXPECT_TRUE(s.Save());  // asked for; the failure comes at the end of the frame
+  engine::Engine::Step(engine::Time::kFixedStep);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].kind, engine::StoreProblem::Kind::WriteFailed);
+  EXPECT_NE(told[0].message.find(path), std::string::npos);
+  s.SetInt("b", 2);
+  EXPECT_FALSE(s.Save()) << "a store whose last commit failed does not claim success";
+  engine::Engine::Step(engine::Time::kFixedStep);
+  EXPECT_EQ(told.size(), 2u);
+  engine::Engine::Step(engine::Time::kFixedStep);  // nothing asked: nobody is bothered
+  EXPECT_EQ(told.size(), 2u);
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  s.SetInt("c", 3);
+  EXPECT_FALSE(s.Save()) << "still failing until a commit succeeds";
+  engine::Engine::Step(engine::Time::kFixedStep);  // this one does
+  EXPECT_EQ(told.size(), 2u);
+  s.SetInt("d", 4);
+  EXPECT_TRUE(s.Save());
+  engine::Engine::Step(engine::Time::kFixedStep);
+  EXPECT_FALSE(s.HasPendingChanges());
+  PrefsStore r;
+  EXPECT_EQ(OnDisk(r, path).GetInt("a"), 1);
+  EXPECT_EQ(r.GetInt("b"), 2);
+  EXPECT_EQ(r.GetInt("d"), 4);
+}
+
+// Without frame coalescing, a group makes the saves of one action one commit at its end.
+TEST(PrefsCoalesce, GroupsCommitOnceAtTheOutermostEnd) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  ASSERT_TRUE(PrefsStore::Open(path));
+  PrefsStore& s = PrefsStore::Current();
+  {
+    PrefsStore::SaveGroup outer;
+    s.SetInt("a", 1);
+    EXPECT_TRUE(s.Save());
+    {
+      PrefsStore::SaveGroup inner;
+      s.SetInt("b", 2);
+      EXPECT_TRUE(s.Save());
+    }
+    EXPECT_EQ(s.CommitCount(), 0u) << "the inner group's end committed";
+    PrefsStore r;
+    EXPECT_FALSE(OnDisk(r, path).HasKey("a"));
+  }
+  EXPECT_EQ(s.CommitCount(), 1u);
+  PrefsStore r;
+  EXPECT_EQ(OnDisk(r, path).GetInt("b"), 2);
+  r.Close();
+  s.SetInt("c", 3);  // outside a group: at once, as before
+  EXPECT_TRUE(s.Save());
+  EXPECT_EQ(s.CommitCount(), 2u);
   PrefsStore::CloseCurrent();
 }
