@@ -306,6 +306,8 @@ void GamePlayer::Awake() {
   else LaterStart();
 
   if (m_CurrentGalaxy <= Constants::GameConstants::MAX_GALAXIES - 1) LoadEpisodeMap();
+  // The map opens on the galaxy being played (the last one once the game is finished).
+  m_DisplayedGalaxy = std::min(m_CurrentGalaxy, Constants::GameConstants::MAX_GALAXIES - 1);
 }
 
 void GamePlayer::FirstStart() {
