@@ -4,6 +4,7 @@
 
 #include "achievements/AchievementsManager.h"
 #include "app/DialogScriptCommands.h"
+#include "app/MapScriptCommands.h"
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "app/UiScriptCommands.h"
@@ -60,6 +61,7 @@ void RegisterGameTypes() {
   // Script commands: the runner checks every line against them when it reads a script.
   RegisterUiScriptCommands();
   RegisterDialogScriptCommands();
+  RegisterMapScriptCommands();
   ScriptCommand expectPref;
   expectPref.minArgs = 3;
   expectPref.maxArgs = 3;

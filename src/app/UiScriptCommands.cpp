@@ -383,4 +383,8 @@ void RegisterUiScriptCommands() {
   });
 }
 
+std::optional<std::string> TapObject(ScriptRunner& runner, engine::GameObject* object, const std::string& what) {
+  return TapAt(runner, object, what, 0);
+}
+
 }  // namespace starhive

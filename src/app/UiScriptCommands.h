@@ -30,5 +30,8 @@ std::optional<engine::Vec2> TapPointOf(engine::GameObject* object);
 // Why a tap at `point` would not reach `object` (covered by another element,
 // outside the screen), or nothing when it would.
 std::optional<std::string> TapProblem(engine::GameObject* object, engine::Vec2 point);
+class ScriptRunner;
+// Taps the object as the "tap" command does; `what` starts the reason of a failure.
+std::optional<std::string> TapObject(ScriptRunner& runner, engine::GameObject* object, const std::string& what);
 
 }  // namespace starhive

@@ -373,13 +373,6 @@ void GamePlayer::CompleteExpeditionDialogs() {
     }
   }
   m_sceneToReturn = "LaunchExpedition";
-  // A build without the galaxy map must not leave the player in the cabin of a flight
-  // that has ended: the main menu instead.
-  if (!engine::SceneManager::Exists("GlobalMap")) {
-    engine::Log::Warning("GamePlayer: no \"GlobalMap\" scene in this build; opening the main menu");
-    engine::SceneManager::Load(m_sceneToReturn);
-    return;
-  }
   engine::SceneManager::Load("GlobalMap");
 }
 
@@ -390,6 +383,13 @@ void GamePlayer::TriggerGalaxyComics() {
   m_ExpeditionTrigger = ExpeditionTrigger::None;
   Episode* ep = CurrentEpisode();
   OpenResumeDialog(ep ? ep->m_XSectorTextID : std::string(), [this] {
+    // Until the comics player is in the build the message tells the story, and the
+    // map opens on the new galaxy.
+    if (!engine::SceneManager::Exists("ComicsEpisodes")) {
+      m_DisplayedGalaxy = std::min(m_CurrentGalaxy, 4);
+      engine::SceneManager::Load("GlobalMap");
+      return;
+    }
     m_DisplayedGalaxy = m_CurrentGalaxy - 1;
     m_sceneToReturn = "Cabin";
     engine::SceneManager::Load("ComicsEpisodes");
@@ -423,6 +423,11 @@ void GamePlayer::TriggerIntermediateComics() {
   Episode* ep = CurrentEpisode();
   OpenResumeDialog(ep ? ep->m_ComicsInterMsgId : std::string(), [this, returnScene] {
     m_DisplayedGalaxy = m_CurrentGalaxy;
+    if (!engine::SceneManager::Exists("ComicsIntermediate")) {
+      // No comics player in the build: straight on to where the comics would lead.
+      if (engine::SceneManager::Exists(returnScene)) engine::SceneManager::Load(returnScene);
+      return;
+    }
     m_sceneToReturn = returnScene;
     engine::SceneManager::Load("ComicsIntermediate");
   });

@@ -308,6 +308,8 @@ void GamePlayer::Awake() {
   else FirstStart();
 
   if (m_CurrentGalaxy <= Constants::GameConstants::MAX_GALAXIES - 1) LoadEpisodeMap();
+  // The map opens on the galaxy being played (the last one once the game is finished).
+  m_DisplayedGalaxy = std::min(m_CurrentGalaxy, Constants::GameConstants::MAX_GALAXIES - 1);
 }
 
 // A missing or empty base sector name means a first start, unless other profile keys are

@@ -3,6 +3,7 @@
 #include "screens/cabin/CabinScreen.h"
 #include "screens/cabin/CabinWidgets.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
+#include "screens/globalmap/GlobalMap.h"
 #include "screens/menu/LaunchExpeditionUpdater.h"
 
 void RegisterScreenTypes() {
@@ -10,4 +11,5 @@ void RegisterScreenTypes() {
   RegisterCabinScreenTypes();
   RegisterExpeditionDialogTypes();
   RegisterMenuTypes();
+  RegisterGlobalMapTypes();
 }

@@ -196,14 +196,24 @@ TEST_F(LifecycleTest, AFlightEndsOnce) {
   EXPECT_EQ(e->m_Air->CurrentValue(), 10);
 }
 
-TEST_F(LifecycleTest, WithoutAGalaxyMapTheEndedFlightReturnsToTheMainMenu) {
-  Expedition* e = Begin();
-  engine::SceneManager::UnregisterBuilder("GlobalMap");
-  Progress(10, 10.0f);
-  e->LeaveSector();
-  Complete().OnConfirmButtonClicked();
-  engine::Engine::RunFrames(2);
-  EXPECT_EQ(engine::SceneManager::ActiveName(), "LaunchExpedition");
+// A flight that has ended, passed or failed, goes on to the galaxy map; the map's
+// back button then returns to the main menu.
+TEST_F(LifecycleTest, TheEndedFlightOpensTheGalaxyMap) {
+  for (bool pass : {true, false}) {
+    TearDown();
+    SetUp();
+    Expedition* e = Begin();
+    Progress(10, 10.0f);
+    if (pass) {
+      e->LeaveSector();
+    } else {
+      gamePlayer->CompleteExpedition(Sector::ResultType::Failed, e);
+    }
+    Complete().OnConfirmButtonClicked();
+    engine::Engine::RunFrames(2);
+    EXPECT_EQ(engine::SceneManager::ActiveName(), "GlobalMap") << pass;
+    EXPECT_EQ(gamePlayer->m_sceneToReturn, "LaunchExpedition") << pass;
+  }
 }
 
 TEST_F(LifecycleTest, LevelThresholds) {

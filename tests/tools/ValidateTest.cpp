@@ -22,7 +22,7 @@
 #include "engine/scenefile/JsonLines.h"
 #include "foundation/Constants.h"
 #include "tools/validate/CodeTextIds.h"
-#include "tools/validate/Honeycomb.h"
+#include "galaxy/Honeycomb.h"
 #include "tools/validate/Validator.h"
 
 namespace fs = std::filesystem;
@@ -268,7 +268,7 @@ const std::vector<Case>& Cases() {
            for (int r = 0; r < rows; ++r) {
              if (sector(r, c)) continue;
              bool alone = true;
-             for (auto [nr, nc] : starhive::validate::HoneycombNeighbours(r, c)) alone = alone && !sector(nr, nc);
+             for (auto [nr, nc] : ::HoneycombNeighbours(r, c)) alone = alone && !sector(nr, nc);
              if (!alone) continue;
              std::string k = "r" + std::to_string(r) + "c" + std::to_string(c);
              j[k] = "1";
@@ -732,7 +732,6 @@ TEST(Validate, ProblemLinesAndExitCodes) {
 }
 
 TEST(Validate, HoneycombNeighboursFollowTheMapLayout) {
-  using starhive::validate::HoneycombNeighbours;
   using Cells = std::set<std::pair<int, int>>;
   auto set = [](int r, int c) {
     auto n = HoneycombNeighbours(r, c);

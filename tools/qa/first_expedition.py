@@ -229,10 +229,12 @@ def summary(d):
         out += ["expect-pref Inventory/Inventory/%d/ItemId = %s" % (i, stock[i]["ItemId"]),
                 "expect-pref Inventory/Inventory/%d/Count = %d" % (i, stock[i]["Count"])]
     out += ["expect-pref Statistics/_Credits_Earned = %d" % stats["_Credits_Earned"],
-            "# closing the summary goes on to the galaxy map; this build has none, so the main menu",
-            "tap %s/Confirm" % panel, "wait 2", "expect-scene LaunchExpedition", "expect-pref ExpeditionsDone = 1",
-            "# \"Fly\" now asks for the galaxy map: reported, and the menu stays",
-            "tap Canvas/Buttons/Start", "wait 1", "expect-scene LaunchExpedition", "expect-pref ExpeditionsDone = 1"]
+            "# closing the summary goes on to the galaxy map, which shows the passed sector",
+            "tap %s/Confirm" % panel, "wait 2", "expect-scene GlobalMap", "expect-pref ExpeditionsDone = 1",
+            "expect-text-at Canvas/Map/Viewport/Content/GlobalMapSector/SectorName %s" % name,
+            "# back to the main menu, and \"Fly\" now opens the map",
+            "tap Canvas/Back", "wait 1.5", "expect-scene LaunchExpedition",
+            "tap Canvas/Buttons/Start", "wait 1.5", "expect-scene GlobalMap", "expect-pref ExpeditionsDone = 1"]
     return out
 
 

@@ -10,7 +10,7 @@
 #include "galaxy/GalaxyMapFile.h"
 #include "progression/GameData.h"
 #include "tools/validate/Context.h"
-#include "tools/validate/Honeycomb.h"
+#include "galaxy/Honeycomb.h"
 
 namespace starhive::validate {
 namespace {

@@ -16,6 +16,15 @@ inline constexpr const char* kCodeTextIds[] = {
     "ID_POWERUP_APPLY_Q",
     // screens/menu/LaunchExpeditionUpdater.cpp: the back key on the main menu.
     "ID_EXIT_GAME_CONFIRMATION",
+    // screens/globalmap: the research line of the sector information, the map's title
+    // and the galaxy names.
+    "ID_EXP_RESULT_RESEARCHED",
+    "ID_MAP_GALAXY",
+    "ID_GALAXY1_NAME",
+    "ID_GALAXY2_NAME",
+    "ID_GALAXY3_NAME",
+    "ID_GALAXY4_NAME",
+    "ID_GALAXY5_NAME",
 };
 
 }  // namespace starhive::validate

@@ -191,8 +191,17 @@ class Platform {
   // The answer a headless run gives to native alerts (Neutral unless set).
   static void SetHeadlessAlertAnswer(AlertButton answer);
   static AlertButton HeadlessAlertAnswer();
+  // Every alert the desktop implementation showed (or answered headless) in this run,
+  // oldest first, with the answer it got; QA scripts read it.
+  struct ShownAlert {
+    AlertRequest request;
+    AlertButton answer = AlertButton::Neutral;
+  };
+  static const std::vector<ShownAlert>& ShownAlerts();
+  static void RecordShownAlert(const AlertRequest& request, AlertButton answer);
 
-  // Every service back to its desktop implementation, the headless answer back to Neutral.
+  // Every service back to its desktop implementation, the headless answer back to Neutral,
+  // the record of shown alerts emptied.
   static void Reset();
 };
 

@@ -236,6 +236,7 @@ class DesktopAlerts final : public INativeAlert {
       Log::Info("Alert \"" + r.title + "\": " + r.message + " [" + r.negative + " | " + r.neutral + " | " +
                 r.positive + "] answered " + AlertButtonName(answer) + " (no window)");
     }
+    Platform::RecordShownAlert(r, answer);
     if (done) done(answer);
   }
 };
@@ -318,6 +319,7 @@ struct Registry {
   std::unique_ptr<INativeAlert> alerts;
   std::unique_ptr<IUrlLauncher> launcher;
   AlertButton headlessAnswer = AlertButton::Neutral;
+  std::vector<Platform::ShownAlert> shownAlerts;
 };
 Registry& Reg() {
   static Registry r;
@@ -348,7 +350,10 @@ void Platform::SetUrlLauncher(std::unique_ptr<IUrlLauncher> impl) { Reg().launch
 
 void Platform::SetHeadlessAlertAnswer(AlertButton answer) { Reg().headlessAnswer = answer; }
 AlertButton Platform::HeadlessAlertAnswer() { return Reg().headlessAnswer; }
-
+const std::vector<Platform::ShownAlert>& Platform::ShownAlerts() { return Reg().shownAlerts; }
+void Platform::RecordShownAlert(const AlertRequest& request, AlertButton answer) {
+  Reg().shownAlerts.push_back({request, answer});
+}
 
 void Platform::Reset() {
   Registry& r = Reg();
@@ -357,6 +362,7 @@ void Platform::Reset() {
   r.notifications.reset();
   r.reachability.reset();
   r.gameServices.reset();
+  r.shownAlerts.clear();
   r.alerts.reset();
   r.launcher.reset();
   r.headlessAnswer = AlertButton::Neutral;

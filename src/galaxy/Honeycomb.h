@@ -1,12 +1,16 @@
 #pragma once
-// The honeycomb of a galaxy map, as the map screen lays it out: columns 0, 2, 4 ... sit half a
+// The honeycomb of a galaxy map, as the map screen lays it out (one rule for the map
+// screen and the data validator): columns 0, 2, 4 ... sit half a
 // cell below the odd ones, so a cell touches the cells above and below it in its column and,
 // in each neighbouring column, rows (row, row + 1) when its column is even and (row - 1, row)
 // when it is odd.
 #include <array>
 #include <utility>
 
-namespace starhive::validate {
+// True when (row, column) lies inside a grid of `rows` x `columns`.
+inline bool HoneycombInside(int row, int column, int rows, int columns) {
+  return row >= 0 && row < rows && column >= 0 && column < columns;
+}
 
 // The six neighbours of a cell as (row, column); some may lie outside the grid.
 inline std::array<std::pair<int, int>, 6> HoneycombNeighbours(int row, int column) {
@@ -18,5 +22,3 @@ inline std::array<std::pair<int, int>, 6> HoneycombNeighbours(int row, int colum
            {row, column + 1},
            {side, column + 1}}};
 }
-
-}  // namespace starhive::validate

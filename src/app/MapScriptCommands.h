@@ -1,0 +1,20 @@
+#pragma once
+// QA script commands of the galaxy map and of native alerts:
+//   tap-cell ROW COLUMN                      taps the map cell at that place
+//   expect-cell ROW COLUMN passed|failed|open|closed [ALPHA]
+//                                            what the cell shows (and a closed cell's fade)
+//   expect-cells passed|failed|open|closed N the number of shown cells of that kind
+//   expect-lives ALIVE LOST                  the icons of the lives panel (none when hidden)
+//   expect-hidden PATH                       the object is not shown (or does not exist)
+//   alert-answer negative|neutral|positive   how a headless run answers the next alerts
+//   expect-alert TEXT                        the last alert's title or message shows TEXT
+//   expect-alerts N                          the number of alerts shown so far
+//   set-pref-json KEY JSON                   stores JSON text as it stands
+//   reload-profile                           reads the stored profile again (after set-pref)
+#include <string>
+
+namespace starhive {
+
+void RegisterMapScriptCommands();
+
+}  // namespace starhive
