@@ -80,6 +80,7 @@ void TipLongPressEventTrigger::Start() {
 }
 
 void TipLongPressEventTrigger::OnEnable() {
+  m_lastSeenMouse = engine::Input::mousePosition();
   if (m_showTipListener) return;
   engine::Ref<TipLongPressEventTrigger> self(this);
   m_showTipListener = onLongPress.AddListener([self] {
@@ -90,6 +91,10 @@ void TipLongPressEventTrigger::OnEnable() {
 void TipLongPressEventTrigger::OnPointerEnter(engine::PointerEventData& e) {
   if (e.fromTouch || m_isPointerDown) return;  // a touch has no hover: its long press shows the tip
   m_hovering = true;
+  m_hoverPosition = engine::Input::mousePosition();
+  // Entered by a movement of the mouse, or did the control come out from under a dialog
+  // while the mouse stood still? Only a movement starts a hover.
+  m_hoverMoved = m_hoverPosition.x != m_lastSeenMouse.x || m_hoverPosition.y != m_lastSeenMouse.y;
   m_hoverStarted = engine::Time::realtimeSinceStartup();
 }
 
@@ -105,6 +110,11 @@ void TipLongPressEventTrigger::OnPointerExit(engine::PointerEventData& e) {
 
 void TipLongPressEventTrigger::Update() {
   LongPressEventTrigger::Update();
+  UpdateHover();
+  m_lastSeenMouse = engine::Input::mousePosition();
+}
+
+void TipLongPressEventTrigger::UpdateHover() {
   if (m_tipFromHover) {
     // The open bubble's overlay covers the control, so the event system reports an
     // exit at once; whether the mouse has left is read from the control's rectangle.
@@ -119,6 +129,13 @@ void TipLongPressEventTrigger::Update() {
     }
   }
   if (!m_hovering || m_isPointerDown) return;
+  const engine::Vec2 mouse = engine::Input::mousePosition();
+  if (mouse.x != m_hoverPosition.x || mouse.y != m_hoverPosition.y) {
+    m_hoverMoved = true;  // the rest is timed from the last movement
+    m_hoverPosition = mouse;
+    m_hoverStarted = engine::Time::realtimeSinceStartup();
+  }
+  if (!m_hoverMoved) return;
   if (engine::Time::realtimeSinceStartup() - m_hoverStarted < durationThreshold) return;
   m_hovering = false;  // once per visit
   ShowTip();

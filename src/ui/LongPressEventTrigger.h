@@ -60,8 +60,10 @@ class LongPressEventTrigger : public engine::Component,
   std::vector<size_t> m_pressuresAndLongPressesOrdered;
 };
 
-// A mouse resting on the control for durationThreshold without a button held
-// shows the same tip; that tip closes when the mouse leaves the control.
+// A mouse that moved onto the control and then rests there for durationThreshold
+// without a button held shows the same tip; that tip closes when the mouse leaves
+// the control. A mouse that has not moved since the control came under it (a
+// dialog closed over a resting pointer) shows nothing until it moves.
 class TipLongPressEventTrigger : public LongPressEventTrigger, public engine::IPointerEnterHandler {
  public:
   ENGINE_COMPONENT(TipLongPressEventTrigger)
@@ -82,11 +84,16 @@ class TipLongPressEventTrigger : public LongPressEventTrigger, public engine::IP
   DialogPopup* Popup() const;
 
  private:
+  void UpdateHover();
+
   engine::Ref<DialogPopup> m_dialogPopup;
   int m_showTipListener = 0;
   bool m_hovering = false;       // a mouse without a button held is over the control
   bool m_tipFromHover = false;   // the open tip came from hovering, so leaving closes it
-  double m_hoverStarted = 0;     // real time
+  bool m_hoverMoved = false;     // the mouse has moved since it came over the control
+  engine::Vec2 m_hoverPosition;  // where the mouse was at the last look
+  engine::Vec2 m_lastSeenMouse;  // the mouse position at the previous frame's Update
+  double m_hoverStarted = 0;     // real time of the last movement
 };
 
 class HandleClickOutside : public engine::Component {

@@ -212,6 +212,31 @@ TEST_F(LongPress, TipTriggerShowsTheTipToAMouseRestingOnTheControl) {
   EXPECT_FALSE(popup->IsOpen());
 }
 
+// A control that comes out from under a cover (a dialog closing) beneath a mouse that
+// stands still shows no tip: the player did not point at it. The first movement starts
+// the rest, timed from that movement.
+TEST_F(LongPress, TipTriggerWaitsForTheMouseToMoveWhenUncoveredBeneathIt) {
+  MakeLocalization();
+  DialogManager* manager = MakeManager({"ui_test.Popup"});
+  auto* popup = manager->GetDialog<DialogPopup>();
+  auto* trigger = AddTrigger<TipLongPressEventTrigger>();
+  trigger->m_tipTextId = "ID_TIP_FUEL";
+  GameObject* cover = AddUiChild(control->Parent(), "Cover", {400, 300});
+  cover->AddComponent<engine::Image>();
+  Input::InjectPointerMove(kCentre);
+  Frames(5);
+  cover->SetActive(false);
+  Frames(90);
+  EXPECT_FALSE(popup->IsOpen()) << "uncovered beneath a resting mouse";
+
+  Input::InjectPointerMove({kCentre.x + 3, kCentre.y});
+  Frames(30);
+  EXPECT_FALSE(popup->IsOpen());
+  Frames(30);
+  EXPECT_TRUE(popup->IsOpen()) << "a movement onto the control starts the rest";
+  EXPECT_THAT(CallLog(), IsEmpty());
+}
+
 // ---- clicks outside a group of panels ----------------------------------------------
 
 struct OutsideCase {
