@@ -359,6 +359,7 @@ TEST_F(ExpeditionTurnTest, CasualHelpOrderAndTheEnergyTip) {
        }, "ID_CASUAL_HEALTH_TIP"},
       {[](Expedition& e) { e.m_Fuel->SetCurrentValue(2); }, "ID_CASUAL_FUEL_TIP"},
       {[](Expedition& e) { e.m_Energy->SetCurrentValue(98); }, "ID_CASUAL_ENERGY_TIP"},
+      {[](Expedition& e) { e.m_Energy->SetCurrentValue(97); }, nullptr},  // 97 + 3 just fills the banks
       {[](Expedition& e) {
          e.m_Food->SetCurrentValue(1);
          e.m_Air->SetCurrentValue(1);
@@ -372,6 +373,11 @@ TEST_F(ExpeditionTurnTest, CasualHelpOrderAndTheEnergyTip) {
     e->m_Energy->SetCurrentValue(50);
     c.setup(*e);
     e->makeStep();
+    if (!c.tip) {  // nothing to tell: the turn is made
+      EXPECT_FALSE(Confirm().IsOpen()) << Confirm().MessageID;
+      EXPECT_EQ(e->Step(), 1);
+      continue;
+    }
     ASSERT_TRUE(Confirm().IsOpen()) << c.tip;
     EXPECT_EQ(Confirm().MessageID, c.tip);
   }
