@@ -364,7 +364,7 @@ TEST_F(ExpeditionEventsTest, AFatalOutcomeInTheFirstFlightIsRescued) {
   gameData->HealthXYZ.X = 500;
   e->m_Energy->SetCurrentValue(10);
   e->m_Air->SetCurrentValue(3);
-  e->m_Fuel->SetCurrentValue(100);
+  e->m_Fuel->SetCurrentValue(10);
   e->makeStepImplementation();
   EventDlg().OnConfirmButtonClicked();
   EXPECT_EQ(e->m_Health->CurrentValue(), 0);
@@ -376,9 +376,9 @@ TEST_F(ExpeditionEventsTest, AFatalOutcomeInTheFirstFlightIsRescued) {
   EXPECT_EQ(e->m_Health->CurrentValue(), 50);
   EXPECT_EQ(e->CurrentEnergy(), 50);
   EXPECT_EQ(e->m_Air->CurrentValue(), 60);
-  EXPECT_EQ(e->m_Fuel->CurrentValue(), 98);  // above half: kept
+  EXPECT_EQ(e->m_Fuel->CurrentValue(), 60);
   EXPECT_GE(e->m_Strength->CurrentValue(), 50);
-  EXPECT_GE(e->m_Food->CurrentValue(), 60);
+  EXPECT_EQ(e->m_Food->CurrentValue(), 118);  // above half: kept
   EXPECT_FALSE(e->Failed());
   EXPECT_FALSE(ExpeditionDialogs::Fail().IsOpen());
   EXPECT_EQ(gamePlayer->m_Sector->Attempts(), 0);

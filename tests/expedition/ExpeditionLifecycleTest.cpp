@@ -495,6 +495,16 @@ TEST_F(LifecycleTest, StorySectorTakesTheNextUnusedQuest) {
   EXPECT_EQ(Stats().Quests_Open, std::vector<std::string>{"quest3"});
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back().id, SimpleEvents::StatisticQuestsOpen);
+
+  // The galaxy restarted: the quest is flown again but was open already, so the
+  // statistic neither lists it twice nor counts it again.
+  gamePlayer->m_EpisodeDynamics.UsedQuests = {"quest1"};
+  reports.clear();
+  engine::Random::QueueFloats({0.5f});
+  gamePlayer->LaunchExpedition(1, 1);
+  ASSERT_EQ(gamePlayer->m_Sector->QuestName, "quest3");
+  EXPECT_EQ(Stats().Quests_Open, std::vector<std::string>{"quest3"});
+  for (const auto& r : reports) EXPECT_NE(r.id, SimpleEvents::StatisticQuestsOpen);
 }
 
 TEST_F(LifecycleTest, CauseOfDeathTable) {
@@ -541,6 +551,16 @@ TEST_F(LifecycleTest, StoryTriggersAfterTheCompletionDialogs) {
   Expedition* e = Begin([](Sector& s) { s.SetSectorType(Sector::Type::XSector); });
   gameData->m_Galaxies[0].m_GainedXP = 500;
   gameData->m_MinimumExp = 7;
+  // An X-sector lost or left by a jump pays no bonus and moves no story.
+  for (auto result : {Sector::ResultType::Failed, Sector::ResultType::Skipped}) {
+    const long long before = gamePlayer->PlayerExp();
+    gamePlayer->CompleteExpedition(result, e);
+    EXPECT_EQ(gamePlayer->PlayerExp(), before + 7) << static_cast<int>(result);
+    gamePlayer->CompleteExpeditionDialogs();
+    EXPECT_EQ(gamePlayer->m_ExpeditionTrigger, GamePlayer::ExpeditionTrigger::None);
+    Complete().Close();
+  }
+  gamePlayer->m_PlayerExp = 0;
   gamePlayer->CompleteExpedition(Sector::ResultType::Passed, e);
   EXPECT_EQ(gamePlayer->PlayerExp(), 507);  // the bonus is not shown
   EXPECT_EQ(Complete().expText, "7");
@@ -555,6 +575,13 @@ TEST_F(LifecycleTest, StoryTriggersAfterTheCompletionDialogs) {
   gameData->m_Galaxies[0].m_ComicsInterMsgId = "ID_INTER_1";
   gamePlayer->CompleteExpeditionDialogs();
   EXPECT_EQ(gamePlayer->m_ExpeditionTrigger, GamePlayer::ExpeditionTrigger::IntermediateComics);
+  // Only on the sector that reaches the threshold: not before it, and not again after it.
+  for (int offset : {-1, 1}) {
+    gamePlayer->m_ExpeditionTrigger = GamePlayer::ExpeditionTrigger::None;
+    gameData->m_Galaxies[0].m_XSectorThreshold = gamePlayer->m_EpisodeDynamics.SectorsCompleted + offset;
+    gamePlayer->CompleteExpeditionDialogs();
+    EXPECT_EQ(gamePlayer->m_ExpeditionTrigger, GamePlayer::ExpeditionTrigger::None) << offset;
+  }
 }
 
 TEST_F(LifecycleTest, CompletingGalaxyFoursXSectorFinishesTheGame) {

@@ -70,6 +70,44 @@ TEST_F(ExpeditionTurnTest, OneTurnAdvancesEveryQuantity) {
   EXPECT_TRUE(ExpeditionDialogs::Event().IsOpen());
 }
 
+TEST_F(ExpeditionTurnTest, HealthWearsByAirFoodAndSpeedStrengthBySpeed) {
+  // Health loses the air, food and speed penalties of the selected levels, strength the
+  // speed penalty only; the prediction is the turn's change.
+  struct Case {
+    int fuel, air, food;
+    int health, strength;
+  } cases[] = {
+      {0, 0, 0, -150, -50},  // 200 x (0.25 + 0.375 + 0.125); 200 x 0.25
+      {1, 0, 0, -125, 0},    // Basic fuel has no speed penalty here
+      {2, 1, 0, -115, -20},  // 200 x (0 + 0.375 + 0.2); 200 x 0.1
+      {2, 1, 1, -40, -20},   // 200 x (0 + 0 + 0.2)
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Expedition* e = Start();
+    e->m_Air->m_Penalties = {0.25f, 0.0f, 0.0f};
+    e->m_Food->m_Penalties = {0.375f, 0.0f, 0.0f};
+    for (GameParameter* p : {e->m_Health.Get(), e->m_Strength.Get()}) {
+      p->m_Delta = 0;
+      p->m_StartStepForDecreasing = 0;
+      p->SetMaxValue(200);
+      p->SetCurrentValue(200);
+    }
+    e->m_Health->m_SpeedPenalty = {0.125f, 0.0f, 0.2f, 0.5f};
+    e->m_Strength->m_SpeedPenalty = {0.25f, 0.0f, 0.1f, 0.5f};
+    e->m_Fuel->setExpensesType(c.fuel);
+    e->m_Air->setExpensesType(c.air);
+    e->m_Food->setExpensesType(c.food);
+    const std::string where = std::to_string(c.fuel) + std::to_string(c.air) + std::to_string(c.food);
+    EXPECT_EQ(e->PredictHealthDelta(), c.health) << where;
+    EXPECT_EQ(e->PredictStrengthDelta(), c.strength) << where;
+    e->makeStepImplementation();
+    EXPECT_EQ(e->m_Health->CurrentValue(), 200 + c.health) << where;
+    EXPECT_EQ(e->m_Strength->CurrentValue(), 200 + c.strength) << where;
+  }
+}
+
 TEST_F(ExpeditionTurnTest, EnergyAtItsMaximumStillCountsTheFullProduction) {
   Expedition* e = Start();
   e->m_Energy->SetCurrentValue(100);
@@ -372,6 +410,7 @@ TEST_F(ExpeditionTurnTest, CasualHelpOrderAndTheEnergyTip) {
        }, "ID_CASUAL_HEALTH_TIP"},
       {[](Expedition& e) { e.m_Fuel->SetCurrentValue(2); }, "ID_CASUAL_FUEL_TIP"},
       {[](Expedition& e) { e.m_Energy->SetCurrentValue(98); }, "ID_CASUAL_ENERGY_TIP"},
+      {[](Expedition& e) { e.m_Energy->SetCurrentValue(97); }, nullptr},  // 97 + 3 just fills the banks
       {[](Expedition& e) {
          e.m_Food->SetCurrentValue(1);
          e.m_Air->SetCurrentValue(1);
@@ -385,6 +424,11 @@ TEST_F(ExpeditionTurnTest, CasualHelpOrderAndTheEnergyTip) {
     e->m_Energy->SetCurrentValue(50);
     c.setup(*e);
     e->makeStep();
+    if (!c.tip) {  // nothing to tell: the turn is made
+      EXPECT_FALSE(Confirm().IsOpen()) << Confirm().MessageID;
+      EXPECT_EQ(e->Step(), 1);
+      continue;
+    }
     ASSERT_TRUE(Confirm().IsOpen()) << c.tip;
     EXPECT_EQ(Confirm().MessageID, c.tip);
   }

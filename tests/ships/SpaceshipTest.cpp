@@ -85,6 +85,20 @@ TEST_F(SpaceshipTest, FuelPenaltiesGiveTheSpeedsOfEachLevel) {
   EXPECT_FLOAT_EQ(s->SpeedAtLevel(0), 0.048f);
   EXPECT_FLOAT_EQ(s->SpeedAtLevel(1), 0.06f);
   EXPECT_FLOAT_EQ(s->SpeedAtLevel(2), 0.12f);
+
+  // The speed parameter starts at 100 / the Basic penalty, rounded half to even.
+  struct Case {
+    float basic;
+    int start;
+  } cases[] = {{20, 5}, {0.6f, 167}, {1.5f, 67}, {40, 2}, {8, 12}, {200, 0}};
+  for (const Case& c : cases) {
+    Spaceship ship;
+    expedition_test::ConfigureTestShip(ship);
+    ship.m_FuelPenalties = {c.basic, c.basic, c.basic};
+    ship.Init();
+    EXPECT_EQ(ship.m_FuelBasicPenalty.m_StartValue, c.start) << c.basic;
+    EXPECT_EQ(ship.m_FuelBasicPenalty.m_CurrentValue, c.start) << c.basic;
+  }
 }
 
 TEST_F(SpaceshipTest, SavedFormRoundTripsAndIsTheDocumentedShape) {
