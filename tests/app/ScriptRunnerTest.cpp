@@ -283,3 +283,43 @@ TEST(HeadlessBinary, ANewProfileAndATurnCommitOnceEach) {
   EXPECT_EQ(after.value("pending", -1), 0);
   fs::remove_all(dir);
 }
+
+// A store that has fewer finished flights than its newest backup was rolled back: the player is
+// offered the backup; restoring keeps the replaced file, declining changes nothing.
+TEST(StoreSetup, ARolledBackStoreIsOfferedItsNewerBackup) {
+  fs::path dir = TempDir("backup");
+  fs::create_directories(dir);
+  const std::string path = (dir / "p.db").string();
+  for (bool restore : {false, true}) {
+    SCOPED_TRACE(restore ? "restore" : "keep");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      engine::PrefsStore s;
+      ASSERT_TRUE(s.OpenFile(path));
+      s.SetInt("ExpeditionsDone", 7);
+      ASSERT_TRUE(s.WriteBackup());
+      s.SetInt("ExpeditionsDone", 5);  // the store lost two flights
+      ASSERT_TRUE(s.Save());
+    }
+    ASSERT_TRUE(engine::PrefsStore::Open(path));
+    std::string asked;
+    EXPECT_EQ(starhive::OfferNewerBackup(path, [&](const std::string& m) {
+                asked = m;
+                return restore;
+              }),
+              restore);
+    EXPECT_NE(asked.find(path + ".backup-1"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("5 finished flights"), std::string::npos) << asked;
+    EXPECT_EQ(engine::Prefs::GetInt("ExpeditionsDone"), restore ? 7 : 5);
+    EXPECT_EQ(engine::PrefsStore::Current().Status(), engine::StoreStatus::Writable);
+    // Nothing to offer once the store is as new as its backup.
+    bool askedAgain = false;
+    engine::Prefs::SetInt("ExpeditionsDone", 7);
+    ASSERT_TRUE(engine::Prefs::Save());
+    EXPECT_FALSE(starhive::OfferNewerBackup(path, [&](const std::string&) { return askedAgain = true; }));
+    EXPECT_FALSE(askedAgain);
+    engine::PrefsStore::CloseCurrent();
+  }
+  fs::remove_all(dir);
+}

@@ -137,6 +137,21 @@ class PrefsStore {
   bool Flush();
   // Number of transactions this store has committed since it was opened.
   uint64_t CommitCount() const;
+
+  // ---- backups ----
+  // Asks for a backup after the next commit that succeeds (the end of a completed flight):
+  // a consistent copy (VACUUM INTO) written beside the store as "<path>.backup-1", made durable
+  // (file and folder synced), the older ones moving to -2 and -3; three generations are kept.
+  // Nothing happens for a store that cannot save or lives in memory.
+  void RequestBackup();
+  // Writes the backup now (after committing what is pending). True when written.
+  bool WriteBackup();
+  // The backups of the store at `path`, newest first, those that exist.
+  static std::vector<std::string> BackupPaths(const std::string& path);
+  static constexpr int kBackupGenerations = 3;
+  // Replaces the file at `path` by the backup `backupPath`; the replaced file (and its -wal)
+  // is kept as "<path>.replaced-YYYYMMDD-HHMMSS". The store must not be open. True when done.
+  static bool RestoreBackup(const std::string& path, const std::string& backupPath);
   bool HasPendingChanges() const;
   size_t PendingCount() const;
 
@@ -180,6 +195,8 @@ class PrefsStore {
   static const char* SchemaSql();  // CREATE TABLE ...
   static const char* UpsertSql();  // INSERT ... ON CONFLICT DO UPDATE, parameters (key, value)
   static constexpr int kApplicationId = 0x53484956;  // "SHIV", stamped into our files
+  // Our own format number (PRAGMA user_version) in the store and in its backups, so a later
+  // version can migrate them. A file of a newer format is opened read-only: never written over.
   static constexpr int kSchemaVersion = 1;
 
  private:
