@@ -207,11 +207,27 @@ void GamePlayer::LoadData() {
   }
 }
 
+// A stored record that cannot be read is replaced at the next save: its text is kept first under
+// "<key>.damaged" (then ".damaged-2", ...), so nothing a later version could read is destroyed.
+void GamePlayer::KeepDamagedRecord(const std::string& key, const std::string& text) {
+  std::string aside = key + ".damaged";
+  for (int n = 2; engine::Prefs::HasKey(aside); ++n) {
+    if (engine::Prefs::GetString(aside) == text) return;  // kept already
+    aside = key + ".damaged-" + std::to_string(n);
+  }
+  engine::Prefs::SetString(aside, text);
+  engine::Prefs::Save();
+  engine::Log::Errorf("GamePlayer: the stored \"{}\" cannot be read; its text is kept under \"{}\"", key, aside);
+}
+
 void GamePlayer::LoadKnownSectors() {
   std::string text = engine::Prefs::GetString(Keys::c_KnownSectors);
   if (text.empty()) return;
   SectorMap read;
-  if (!SectorMap::FromJson(text, read, Keys::c_KnownSectors)) return;
+  if (!SectorMap::FromJson(text, read, Keys::c_KnownSectors)) {
+    KeepDamagedRecord(Keys::c_KnownSectors, text);
+    return;
+  }
   for (const auto& [name, sector] : read) m_KnownSectors.Set(name, sector);
 }
 
@@ -293,13 +309,17 @@ void GamePlayer::Awake() {
   std::string stats = engine::Prefs::GetString(Keys::c_Statistics);
   m_Statistics = Statistics();
   if (stats.empty() || !Statistics::FromJson(stats, m_Statistics)) {
+    if (!stats.empty()) KeepDamagedRecord(Keys::c_Statistics, stats);
     m_Statistics = Statistics();
     m_Statistics.Init();
   }
 
   std::string dyn = engine::Prefs::GetString(Keys::c_EpisodeDynamics);
   m_EpisodeDynamics = EpisodeDynamics();
-  if (dyn.empty() || !EpisodeDynamics::FromJson(dyn, m_EpisodeDynamics)) m_EpisodeDynamics = EpisodeDynamics();
+  if (dyn.empty() || !EpisodeDynamics::FromJson(dyn, m_EpisodeDynamics)) {
+    if (!dyn.empty()) KeepDamagedRecord(Keys::c_EpisodeDynamics, dyn);
+    m_EpisodeDynamics = EpisodeDynamics();
+  }
   LogDynamics(m_EpisodeDynamics);
 
   m_BaseSectorName = engine::Prefs::GetString(Keys::c_BaseSector);

@@ -350,6 +350,18 @@ TEST_F(GamePlayerTest, DamagedStoredRecordsGiveFreshRecords) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "EpisodeDynamics"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "KnownSectors"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"GMI\" item 1"));
+  // The unreadable texts are kept, also after the profile is saved over them, and once only.
+  gp->SaveData();
+  gp->SaveKnownSectors();
+  EXPECT_EQ(Prefs::GetString("Statistics.damaged"), "{\"_Expeditions_Successfull\":");
+  EXPECT_EQ(Prefs::GetString("EpisodeDynamics.damaged"), "[1,2,3]");
+  EXPECT_EQ(Prefs::GetString("KnownSectors.damaged"), "{{{");
+  EXPECT_FALSE(engine::PrefsStore::Current().HasPendingChanges());
+  GamePlayer::KeepDamagedRecord("KnownSectors", "{{{");
+  EXPECT_FALSE(Prefs::HasKey("KnownSectors.damaged-2"));
+  GamePlayer::KeepDamagedRecord("KnownSectors", "[[[");
+  EXPECT_EQ(Prefs::GetString("KnownSectors.damaged-2"), "[[[");
+  EXPECT_EQ(Prefs::GetString("KnownSectors.damaged"), "{{{");
 }
 
 TEST_F(GamePlayerTest, StartLogsTheGalaxyCounters) {
