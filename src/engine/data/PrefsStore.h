@@ -6,10 +6,10 @@
 //   holds gives the default (GetFloat of an int key is the default, as is GetInt of a float).
 // - Every value is cached in memory at open. Set/Delete change memory and mark the key
 //   pending; Save() writes only the pending changes, all in ONE transaction, and returns true
-//   once it is committed (durable: synchronous=FULL). A failed Save is logged as an error,
-//   returns false and keeps the changes pending, so the next Save retries them. Save() calls
-//   are not coalesced: each one commits before it returns. Nothing is written without Save:
-//   closing (or a crash) drops unsaved changes.
+//   once it is committed (durable: synchronous=FULL). A failed Save is logged as an error
+//   (once per streak of failures), returns false and keeps the changes pending, so the next
+//   Save retries them. Without coalescing or a SaveGroup (below) each Save commits before it
+//   returns. Nothing is written without Save: closing (or a crash) drops unsaved changes.
 // - DeleteAll clears memory at once and removes every stored row at the next Save (in the same
 //   transaction as whatever was set after it: "reset progress" = DeleteAll, a few sets, Save).
 // - SetFloat(NaN) stores 0 (with a warning): SQLite cannot keep a NaN (it becomes NULL).
@@ -35,9 +35,13 @@
 //   every change asked for during a frame is committed in one transaction at the end of that
 //   frame (engine::FramePhase::EndOfFrame), so one player action is durable together or not at
 //   all. Flush() commits at once. A commit that fails at the end of a frame is logged once and
-//   reported to the failure handler (the program asks the player what to do).
-#include <functional>
+//   reported to the failure handler (the program asks the player what to do). A SaveGroup
+//   does the same for one scope, without frames.
+// - Backups: after the commit that holds a completed flight, three rotating generations
+//   "<path>.backup-1..3" (see RequestBackup). PRAGMA user_version is our format number.
+// - SQLite's own log is routed into the game's log ("SQLite (code N): ...").
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
