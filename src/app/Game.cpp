@@ -136,6 +136,7 @@ int RunGame(const GameOptions& o) {
   // A store that cannot be used is never replaced silently: the player is told and chooses.
   const StorePrompt storePrompt = SystemStorePrompt(o.headless);
   if (!OpenPreferenceStore(prefs, storePrompt)) return 1;
+  OfferNewerBackup(prefs, SystemBackupPrompt(o.headless));
 
   uint64_t seed = o.seed ? *o.seed
                          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -78,6 +78,49 @@ bool OpenPreferenceStore(const std::string& path, const StorePrompt& prompt) {
   }
 }
 
+BackupPrompt SystemBackupPrompt(bool headless) {
+  return [headless](const std::string& message) {
+    if (!headless) {
+      const SDL_MessageBoxButtonData buttons[] = {
+          {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Restore the backup"},
+          {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep the current save"},
+      };
+      SDL_MessageBoxData box{};
+      box.flags = SDL_MESSAGEBOX_WARNING;
+      box.title = "Starhive found a newer backup";
+      box.message = message.c_str();
+      box.numbuttons = 2;
+      box.buttons = buttons;
+      int pressed = -1;
+      if (SDL_ShowMessageBox(&box, &pressed) == 0) return pressed == 1;
+    }
+    std::cerr << "starhive: " << message << " The current save is kept.\n";
+    return false;
+  };
+}
+
+bool OfferNewerBackup(const std::string& path, const BackupPrompt& prompt) {
+  PrefsStore& store = PrefsStore::Current();
+  if (store.Status() != engine::StoreStatus::Writable) return false;
+  auto backups = PrefsStore::BackupPaths(path);
+  if (backups.empty()) return false;
+  PrefsStore backup;
+  if (!backup.OpenFileReadOnly(backups.front())) return false;
+  const int inBackup = backup.GetInt("ExpeditionsDone", 0);
+  const int inStore = store.GetInt("ExpeditionsDone", 0);
+  backup.Close();
+  if (inBackup <= inStore) return false;
+  const std::string message = "The save file " + path + " holds " + std::to_string(inStore) +
+                              " finished flights, but its backup " + backups.front() + " holds " +
+                              std::to_string(inBackup) + ": the save file seems to have lost its latest changes.";
+  engine::Log::Warning(message);
+  if (!prompt(message)) return false;
+  PrefsStore::CloseCurrent();
+  const bool restored = PrefsStore::RestoreBackup(path, backups.front());
+  PrefsStore::Open(path);
+  return restored;
+}
+
 namespace {
 bool& GaveUpSaving() {
   static bool v = false;

@@ -26,6 +26,15 @@ StorePrompt SystemStorePrompt(bool headless);
 // read, read-only). Returns false when the player chose to quit.
 bool OpenPreferenceStore(const std::string& path, const StorePrompt& prompt);
 
+// Asked whether to restore a backup; `message` names both files. True: restore.
+using BackupPrompt = std::function<bool(const std::string& message)>;
+BackupPrompt SystemBackupPrompt(bool headless);
+
+// When the store (just opened, writable) records fewer finished flights ("ExpeditionsDone")
+// than its newest backup, it was rolled back (a damaged or lost write-ahead log, a copied
+// file): the player is offered the backup. Returns true when the backup was restored.
+bool OfferNewerBackup(const std::string& path, const BackupPrompt& prompt);
+
 // For the time of play: saves are coalesced per frame, and a commit that fails at the end of a
 // frame asks `prompt` (retry commits again; going on stops asking; quit ends the program with
 // kExitNotSaved). Remove undoes it and commits what was asked for.

@@ -294,6 +294,8 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
   SaveData();
   if (sector.Attempts() == 1) m_KnownSectors.Set(m_SectorName, m_Sector);
   SaveKnownSectors();
+  // A backup of the store holding this flight, once it is committed.
+  engine::PrefsStore::Current().RequestBackup();
 
   // 14. Open the dialog.
   dlg.SetConfirmHandler([this, levelGained] {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -167,13 +168,51 @@ void GamePlayer::SaveData() {
   engine::Prefs::Save();
 }
 
+namespace {
+
+// A stored number read whatever its stored type: an int where a float belongs (or the other way
+// round) is taken with a warning instead of reading as 0; a string gives nothing.
+std::optional<double> StoredNumber(const char* key, engine::PrefType expected) {
+  auto v = engine::PrefsStore::Current().Find(key);
+  if (!v || v->type == engine::PrefType::String) {
+    if (v) engine::Log::Errorf("GamePlayer: \"{}\" is stored as a string, not a number; 0 is used", key);
+    return std::nullopt;
+  }
+  if (v->type != expected)
+    engine::Log::Warningf("GamePlayer: \"{}\" is stored as {}, not as {}; its value is used", key,
+                          engine::PrefTypeName(v->type), engine::PrefTypeName(expected));
+  return v->type == engine::PrefType::Int ? static_cast<double>(v->i) : static_cast<double>(v->f);
+}
+
+// A stored whole number (level, counters): a fraction is truncated, the range clamped (logged).
+int32_t StoredInt(const char* key, int32_t low, int32_t fallback) {
+  auto d = StoredNumber(key, engine::PrefType::Int);
+  if (!d) return fallback;
+  if (!std::isfinite(*d)) {
+    engine::Log::Errorf("GamePlayer: \"{}\" is not a finite number; {} is used", key, fallback);
+    return fallback;
+  }
+  double t = std::trunc(*d);
+  if (t < low) {
+    engine::Log::Errorf("GamePlayer: \"{}\" = {} is below {}; {} is used", key, t, low, low);
+    return low;
+  }
+  if (t > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(t);
+}
+
+}  // namespace
+
 void GamePlayer::LoadData() {
-  m_PlayerLevel = engine::Prefs::GetInt(Keys::c_PlayerLevel, 0);
-  m_PlayerExp = TruncateStored(engine::Prefs::GetFloat(Keys::c_PlayerExp, 0));
-  m_CurrentLevelExp = TruncateStored(engine::Prefs::GetFloat(Keys::c_PlayerLevelExp, 0));
-  m_PlayerCredits = TruncateStored(engine::Prefs::GetFloat(Keys::c_PlayerCredits, 0));
+  m_PlayerLevel = StoredInt(Keys::c_PlayerLevel, 1, 1);
+  m_PlayerExp = TruncateStored(static_cast<float>(StoredNumber(Keys::c_PlayerExp, engine::PrefType::Float).value_or(0)));
+  m_CurrentLevelExp =
+      TruncateStored(static_cast<float>(StoredNumber(Keys::c_PlayerLevelExp, engine::PrefType::Float).value_or(0)));
+  m_PlayerCredits =
+      TruncateStored(static_cast<float>(StoredNumber(Keys::c_PlayerCredits, engine::PrefType::Float).value_or(0)));
   if (m_PlayerCredits < 0) m_PlayerCredits = 0;
-  m_ExpeditionsDone = engine::Prefs::GetInt(Keys::c_ExpeditionsDone, 0);
+  // A negative count (damaged) is repaired from the known sectors once they are loaded.
+  m_ExpeditionsDone = StoredInt(Keys::c_ExpeditionsDone, std::numeric_limits<int32_t>::min(), 0);
   m_CurrentShipIndex = engine::Prefs::GetInt(Keys::c_CurrentShip, 0);
   m_MainShipIndex = engine::Prefs::GetInt(Keys::c_MainShip, 0);
   m_CurrentGalaxy = engine::Prefs::GetInt(Keys::c_CurrentGalaxy, 0);
@@ -207,11 +246,27 @@ void GamePlayer::LoadData() {
   }
 }
 
+// A stored record that cannot be read is replaced at the next save: its text is kept first under
+// "<key>.damaged" (then ".damaged-2", ...), so nothing a later version could read is destroyed.
+void GamePlayer::KeepDamagedRecord(const std::string& key, const std::string& text) {
+  std::string aside = key + ".damaged";
+  for (int n = 2; engine::Prefs::HasKey(aside); ++n) {
+    if (engine::Prefs::GetString(aside) == text) return;  // kept already
+    aside = key + ".damaged-" + std::to_string(n);
+  }
+  engine::Prefs::SetString(aside, text);
+  engine::Prefs::Save();
+  engine::Log::Errorf("GamePlayer: the stored \"{}\" cannot be read; its text is kept under \"{}\"", key, aside);
+}
+
 void GamePlayer::LoadKnownSectors() {
   std::string text = engine::Prefs::GetString(Keys::c_KnownSectors);
   if (text.empty()) return;
   SectorMap read;
-  if (!SectorMap::FromJson(text, read, Keys::c_KnownSectors)) return;
+  if (!SectorMap::FromJson(text, read, Keys::c_KnownSectors)) {
+    KeepDamagedRecord(Keys::c_KnownSectors, text);
+    return;
+  }
   for (const auto& [name, sector] : read) m_KnownSectors.Set(name, sector);
 }
 
@@ -293,13 +348,17 @@ void GamePlayer::Awake() {
   std::string stats = engine::Prefs::GetString(Keys::c_Statistics);
   m_Statistics = Statistics();
   if (stats.empty() || !Statistics::FromJson(stats, m_Statistics)) {
+    if (!stats.empty()) KeepDamagedRecord(Keys::c_Statistics, stats);
     m_Statistics = Statistics();
     m_Statistics.Init();
   }
 
   std::string dyn = engine::Prefs::GetString(Keys::c_EpisodeDynamics);
   m_EpisodeDynamics = EpisodeDynamics();
-  if (dyn.empty() || !EpisodeDynamics::FromJson(dyn, m_EpisodeDynamics)) m_EpisodeDynamics = EpisodeDynamics();
+  if (dyn.empty() || !EpisodeDynamics::FromJson(dyn, m_EpisodeDynamics)) {
+    if (!dyn.empty()) KeepDamagedRecord(Keys::c_EpisodeDynamics, dyn);
+    m_EpisodeDynamics = EpisodeDynamics();
+  }
   LogDynamics(m_EpisodeDynamics);
 
   m_BaseSectorName = engine::Prefs::GetString(Keys::c_BaseSector);
@@ -370,6 +429,16 @@ void GamePlayer::FirstStart() {
 void GamePlayer::LaterStart() {
   LoadData();
   LoadKnownSectors();
+  if (m_ExpeditionsDone < 0) {
+    // Every finished flight added one attempt to its sector: their sum is the count.
+    int64_t flights = 0;
+    for (const auto& [name, sector] : m_KnownSectors)
+      if (sector) flights += std::max(0, sector->Attempts());
+    engine::Log::Errorf("GamePlayer: the stored \"ExpeditionsDone\" {} is negative; {} (the flights of the known "
+                        "sectors) is used",
+                        m_ExpeditionsDone, flights);
+    m_ExpeditionsDone = static_cast<int32_t>(std::min<int64_t>(flights, std::numeric_limits<int32_t>::max()));
+  }
   for (const auto& ref : m_SpaceShips)
     if (Spaceship* ship = ref.Get()) ship->LoadData();
 }

@@ -212,6 +212,10 @@ class GamePlayer : public engine::Component {
   // Test isolation: forgets the instance.
   static void ResetForTests() { m_instance.Reset(); }
 
+  // Keeps the text of a stored record that cannot be read under "<key>.damaged" (numbered when
+  // that holds another text) before the record is saved over.
+  static void KeepDamagedRecord(const std::string& key, const std::string& text);
+
  private:
   void FirstStart();
   void LaterStart();

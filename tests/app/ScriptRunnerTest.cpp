@@ -10,7 +10,12 @@
 
 #include "app/ScriptRunner.h"
 #include "app/StoreSetup.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/data/PrefsStore.h"
+
+#include <sqlite3.h>
 
 namespace fs = std::filesystem;
 using starhive::ScriptRunner;
@@ -275,5 +280,102 @@ TEST(HeadlessBinary, ANewProfileAndATurnCommitOnceEach) {
   EXPECT_EQ(menu.value("commits", -1), 1) << "the new profile";
   EXPECT_EQ(after.value("commits", -1) - before.value("commits", -1), 1) << "one turn";
   EXPECT_EQ(after.value("pending", -1), 0);
+  fs::remove_all(dir);
+}
+
+// A store that has fewer finished flights than its newest backup was rolled back: the player is
+// offered the backup; restoring keeps the replaced file, declining changes nothing.
+TEST(StoreSetup, ARolledBackStoreIsOfferedItsNewerBackup) {
+  fs::path dir = TempDir("backup");
+  fs::create_directories(dir);
+  const std::string path = (dir / "p.db").string();
+  for (bool restore : {false, true}) {
+    SCOPED_TRACE(restore ? "restore" : "keep");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      engine::PrefsStore s;
+      ASSERT_TRUE(s.OpenFile(path));
+      s.SetInt("ExpeditionsDone", 7);
+      ASSERT_TRUE(s.WriteBackup());
+      s.SetInt("ExpeditionsDone", 5);  // the store lost two flights
+      ASSERT_TRUE(s.Save());
+    }
+    ASSERT_TRUE(engine::PrefsStore::Open(path));
+    std::string asked;
+    EXPECT_EQ(starhive::OfferNewerBackup(path, [&](const std::string& m) {
+                asked = m;
+                return restore;
+              }),
+              restore);
+    EXPECT_NE(asked.find(path + ".backup-1"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("5 finished flights"), std::string::npos) << asked;
+    EXPECT_EQ(engine::Prefs::GetInt("ExpeditionsDone"), restore ? 7 : 5);
+    EXPECT_EQ(engine::PrefsStore::Current().Status(), engine::StoreStatus::Writable);
+    // Nothing to offer once the store is as new as its backup.
+    bool askedAgain = false;
+    engine::Prefs::SetInt("ExpeditionsDone", 7);
+    ASSERT_TRUE(engine::Prefs::Save());
+    EXPECT_FALSE(starhive::OfferNewerBackup(path, [&](const std::string&) { return askedAgain = true; }));
+    EXPECT_FALSE(askedAgain);
+    engine::PrefsStore::CloseCurrent();
+  }
+  fs::remove_all(dir);
+}
+
+// During play a commit that fails at the end of a frame asks the player: retry commits again
+// (asking again while it still fails), playing on stops the questions, quitting ends the run
+// with "not saved".
+TEST(StoreSetup, AFailedCommitDuringPlayAsksThePlayer) {
+  fs::path dir = TempDir("play-fail");
+  fs::create_directories(dir);
+  const std::string path = (dir / "p.db").string();
+  for (auto choice : {starhive::StoreChoice::Retry, starhive::StoreChoice::GoOnWithoutSaving,
+                      starhive::StoreChoice::Quit}) {
+    SCOPED_TRACE(static_cast<int>(choice));
+    engine::Engine::Reset();
+    engine::Application::ClearQuit();
+    ASSERT_TRUE(engine::PrefsStore::Open(path));
+    engine::PrefsStore::Current().SetBusyTimeoutMs(5);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int asked = 0;
+    starhive::InstallStoreFailureHandling([&](const engine::StoreProblem& p, bool atStart) {
+      ++asked;
+      EXPECT_FALSE(atStart);
+      EXPECT_EQ(p.kind, engine::StoreProblem::Kind::WriteFailed);
+      EXPECT_NE(p.message.find(path), std::string::npos);
+      if (choice == starhive::StoreChoice::Retry && asked == 2) {  // the other program lets go
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+      return choice;
+    });
+    engine::Prefs::SetInt("flight", 1);
+    engine::Prefs::Save();
+    engine::Engine::Step(engine::Time::kFixedStep);
+    engine::Prefs::SetInt("flight", 2);
+    engine::Prefs::Save();
+    engine::Engine::Step(engine::Time::kFixedStep);
+    switch (choice) {
+      case starhive::StoreChoice::Retry:
+        EXPECT_EQ(asked, 2);  // the first retry still failed, the second landed
+        EXPECT_FALSE(engine::PrefsStore::Current().HasPendingChanges());
+        break;
+      case starhive::StoreChoice::GoOnWithoutSaving:
+        EXPECT_EQ(asked, 1) << "asked again after the player chose to play on";
+        EXPECT_TRUE(engine::PrefsStore::Current().HasPendingChanges());
+        break;
+      case starhive::StoreChoice::Quit:
+        EXPECT_TRUE(engine::Application::IsQuitRequested());
+        EXPECT_EQ(engine::Application::ExitCode(), starhive::kExitNotSaved);
+        break;
+    }
+    starhive::RemoveStoreFailureHandling();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    engine::PrefsStore::CloseCurrent();
+    engine::Application::ClearQuit();
+  }
   fs::remove_all(dir);
 }

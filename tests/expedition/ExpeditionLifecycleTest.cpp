@@ -409,7 +409,7 @@ TEST_F(LifecycleTest, TokensTextsAndTheKnownMap) {
 // The end of a flight is one transaction: everything it changes (statistics, loot, profile,
 // the sector in the known map) is on disk after exactly one commit, and nothing before it.
 // The new profile made at the first start is one commit too.
-TEST_F(LifecycleTest, TheNewProfileAndTheEndOfAFlightAreOneCommitEach) {
+TEST_F(LifecycleTest, TheNewProfileAndTheEndOfAFlightAreOneCommitEachAndTheFlightIsBackedUp) {
   const auto dir = std::filesystem::temp_directory_path() / ("starhive-flight-commit-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -433,6 +433,14 @@ TEST_F(LifecycleTest, TheNewProfileAndTheEndOfAFlightAreOneCommitEach) {
   EXPECT_EQ(disk.GetFloat("PlayerCredits"), static_cast<float>(gamePlayer->PlayerCredits()));
   EXPECT_EQ(disk.GetString("Inventory"), engine::Prefs::GetString("Inventory"));
   disk.Close();
+  // The completed flight is also in a durable backup beside the store.
+  auto backups = engine::PrefsStore::BackupPaths(path);
+  ASSERT_EQ(backups.size(), 1u);
+  engine::PrefsStore backup;
+  ASSERT_TRUE(backup.OpenFileReadOnly(backups[0]));
+  EXPECT_EQ(backup.GetInt("ExpeditionsDone"), doneBefore + 1);
+  EXPECT_NE(backup.GetString("KnownSectors").find("\"Test-1\""), std::string::npos);
+  backup.Close();
   engine::PrefsStore::Open(":memory:");
   std::filesystem::remove_all(dir);
 }

@@ -186,6 +186,51 @@ TEST_F(GamePlayerTest, APlayedProfileWithoutABaseSectorIsRepairedNotReplaced) {
   EXPECT_EQ(gp->PlayerCredits(), 100);
 }
 
+// Stored numbers of the wrong type or out of range are read sensibly and logged, instead of
+// reading as 0 forever: a fractional level, credits stored as an int, a negative flight count
+// (which would bring back the first-flight rules) repaired from the known sectors.
+TEST_F(GamePlayerTest, StoredNumbersOfAnotherTypeOrRangeAreReadAndLogged) {
+  struct Case {
+    const char* name;
+    std::function<void()> store;
+    std::function<void(GamePlayer&)> check;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"level as a float", [] { Prefs::SetFloat("PlayerLevel", 7.0f); },
+       [](GamePlayer& gp) { EXPECT_EQ(gp.PlayerLevel(), 7); }, "\"PlayerLevel\" is stored as float"},
+      {"level with a fraction", [] { Prefs::SetFloat("PlayerLevel", 7.6f); },
+       [](GamePlayer& gp) { EXPECT_EQ(gp.PlayerLevel(), 7); }, "\"PlayerLevel\" is stored as float"},
+      {"level 0", [] { Prefs::SetInt("PlayerLevel", 0); }, [](GamePlayer& gp) { EXPECT_EQ(gp.PlayerLevel(), 1); },
+       "\"PlayerLevel\" = 0 is below 1"},
+      {"credits as an int", [] { Prefs::SetInt("PlayerCredits", 4500); },
+       [](GamePlayer& gp) { EXPECT_EQ(gp.PlayerCredits(), 4500); }, "\"PlayerCredits\" is stored as int"},
+      {"experience as a string", [] { Prefs::SetString("PlayerExp", "lots"); },
+       [](GamePlayer& gp) { EXPECT_EQ(gp.PlayerExp(), 0); }, "\"PlayerExp\" is stored as a string"},
+      {"negative flight count",
+       [] {
+         Prefs::SetInt("ExpeditionsDone", -1);
+         Prefs::SetString("KnownSectors", R"({"ABC1100-AA":{"SectorName":"ABC1100-AA","Attempts":2},)"
+                                          R"("ABC1200-BB":{"SectorName":"ABC1200-BB","Attempts":3}})");
+       },
+       [](GamePlayer& gp) { EXPECT_EQ(gp.ExpeditionCount(), 5); }, "\"ExpeditionsDone\" -1 is negative"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PrefsStore::Open(":memory:");
+    GamePlayer::ResetForTests();
+    GameData::ResetForTests();
+    Prefs::SetString("BaseSector", "ABC1234-XY");
+    Prefs::SetInt("PlayerLevel", 3);
+    c.store();
+    AddGameData();
+    engine::LogCapture log;
+    GamePlayer* gp = AddPlayer(4);
+    c.check(*gp);
+    EXPECT_TRUE(log.Contains(c.logged)) << "not logged: " << c.logged;
+  }
+}
+
 TEST_F(GamePlayerTest, CreditsAboveTheFloatPrecisionComeBackRounded) {
   AddGameData();
   GamePlayer* gp = AddPlayer();
@@ -366,6 +411,18 @@ TEST_F(GamePlayerTest, DamagedStoredRecordsGiveFreshRecords) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "EpisodeDynamics"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "KnownSectors"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"GMI\" item 1"));
+  // The unreadable texts are kept, also after the profile is saved over them, and once only.
+  gp->SaveData();
+  gp->SaveKnownSectors();
+  EXPECT_EQ(Prefs::GetString("Statistics.damaged"), "{\"_Expeditions_Successfull\":");
+  EXPECT_EQ(Prefs::GetString("EpisodeDynamics.damaged"), "[1,2,3]");
+  EXPECT_EQ(Prefs::GetString("KnownSectors.damaged"), "{{{");
+  EXPECT_FALSE(engine::PrefsStore::Current().HasPendingChanges());
+  GamePlayer::KeepDamagedRecord("KnownSectors", "{{{");
+  EXPECT_FALSE(Prefs::HasKey("KnownSectors.damaged-2"));
+  GamePlayer::KeepDamagedRecord("KnownSectors", "[[[");
+  EXPECT_EQ(Prefs::GetString("KnownSectors.damaged-2"), "[[[");
+  EXPECT_EQ(Prefs::GetString("KnownSectors.damaged"), "{{{");
 }
 
 TEST_F(GamePlayerTest, StartLogsTheGalaxyCounters) {

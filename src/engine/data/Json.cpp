@@ -10,7 +10,7 @@
 
 namespace engine {
 
-std::optional<OrderedJson> ParseJson(std::string_view text, std::string* error, int maxDepth) {
+std::optional<OrderedJson> ParseJson(std::string_view text, std::string* error, int maxDepth, bool withoutText) {
   if (maxDepth < 1) maxDepth = 1;
   bool tooDeep = false;
   // The callback sees `depth` = number of enclosing containers of the value being started.
@@ -51,10 +51,16 @@ std::optional<OrderedJson> ParseJson(std::string_view text, std::string* error, 
       auto at = what.find("at line ");
       if (at != std::string::npos) what = what.substr(at + 3);
       else if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+      if (withoutText) {
+        // nlohmann quotes the token it read ("; last read: '...'", possibly followed by what it
+        // expected): everything from there on may hold the secret, so it is dropped.
+        if (auto quoted = what.find("; last read:"); quoted != std::string::npos) what.resize(quoted);
+        if (auto quoted = what.find("last read:"); quoted != std::string::npos) what.resize(quoted);
+      }
       *error = what;
     }
   } catch (const std::exception& e) {
-    if (error) *error = e.what();
+    if (error) *error = withoutText ? std::string("the text cannot be read") : std::string(e.what());
   }
   return std::nullopt;
 }

@@ -23,8 +23,10 @@ inline constexpr int kDefaultJsonMaxDepth = 64;
 // with line and column ("line 1, column 7: syntax error ..."). Nesting (arrays and objects)
 // deeper than `maxDepth` levels is rejected: `[1]` is depth 1, `[[1]]` depth 2.
 // Never throws.
+// `withoutText`: for files that hold secrets (settings.json and its analytics key), the error
+// says where (line, column) and what, but never echoes the text read there.
 std::optional<OrderedJson> ParseJson(std::string_view text, std::string* error = nullptr,
-                                     int maxDepth = kDefaultJsonMaxDepth);
+                                     int maxDepth = kDefaultJsonMaxDepth, bool withoutText = false);
 
 // Dumps `value` (compact when indent < 0). Invalid UTF-8 in strings is replaced by U+FFFD.
 // Never throws. Note: nlohmann writes a double that holds a whole number as "100.0".

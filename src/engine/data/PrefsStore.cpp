@@ -170,6 +170,7 @@ struct PrefsStore::Impl {
   bool saveRequested = false;  // a coalesced Save waits for the end of the frame
   bool failing = false;        // the last commit failed (logged once until one succeeds)
   bool warnedCannotSave = false;
+  bool backupRequested = false;
   uint64_t commits = 0;
 
   ~Impl() { CloseDb(); }
@@ -295,6 +296,15 @@ struct PrefsStore::Impl {
       sqlite3_finalize(s);
       if (rc != SQLITE_DONE) return fail(rc, "table_info");
       if (cols != std::vector<std::string>{"key", "value"}) return damaged("wrong schema (table prefs)");
+      int64_t format = 0;
+      rc = QueryInt("PRAGMA user_version", &format);
+      if (rc != SQLITE_OK) return fail(rc, "user_version");
+      if (format > kSchemaVersion && !readOnly) {
+        *reason = "it was written by a newer version of the game (format " + std::to_string(format) + ", this one reads " +
+                  std::to_string(kSchemaVersion) + ")";
+        CloseDb();
+        return OpenResult::Failed;
+      }
     }
 
     if (readOnly) return LoadValues(reason, fail);
@@ -421,6 +431,50 @@ struct PrefsStore::Impl {
     failing = true;
   }
 
+  // Writes "<path>.backup-1" (older ones rotate to -2, -3): VACUUM INTO a new file, synced,
+  // then renamed into place and the folder synced, so a backup is whole or absent.
+  bool Backup() {
+    if (status != StoreStatus::Writable || !db) return false;
+    const std::string fresh = path + ".backup-new";
+    std::error_code ec;
+    fs::remove(fresh, ec);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 1, fresh.c_str(), -1, SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK || !SyncPath(fresh, false)) {
+      Log::Errorf("PrefsStore: could not write the backup {}: {} (code {})", Q(fresh), Err(), rc);
+      fs::remove(fresh, ec);
+      return false;
+    }
+    for (int g = kBackupGenerations - 1; g >= 1; --g) {
+      std::string from = BackupName(path, g), to = BackupName(path, g + 1);
+      if (fs::exists(from, ec)) fs::rename(from, to, ec);
+    }
+    fs::rename(fresh, BackupName(path, 1), ec);
+    if (ec) {
+      Log::Errorf("PrefsStore: could not put the backup in place as {}: {}", Q(BackupName(path, 1)), ec.message());
+      return false;
+    }
+    fs::path dir = fs::path(path).parent_path();
+    SyncPath(dir.empty() ? std::string(".") : dir.string(), true);
+    return true;
+  }
+
+  static std::string BackupName(const std::string& file, int generation) {
+    return file + ".backup-" + std::to_string(generation);
+  }
+
+  // fsync of a file or a folder.
+  static bool SyncPath(const std::string& p, bool directory) {
+    int fd = ::open(p.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+  }
+
   // Commits every pending change now, in one transaction.
   bool Commit() {
     saveRequested = false;
@@ -473,6 +527,10 @@ struct PrefsStore::Impl {
     dirty.clear();
     clearAll = false;
     ++commits;
+    if (backupRequested) {
+      backupRequested = false;
+      Backup();
+    }
     if (failing) {
       failing = false;
       problem = StoreProblem{};
@@ -493,7 +551,28 @@ struct PrefsStore::Impl {
   }
 };
 
-PrefsStore::PrefsStore() : impl_(std::make_unique<Impl>()) {}
+// SQLite's own log (recovered WAL frames, checksum trouble, I/O errors as it meets them) goes
+// into the game's log. It must be set before SQLite initialises itself, hence at load time.
+namespace {
+void SqliteLog(void*, int code, const char* message) {
+  const int primary = code & 0xff;
+  if (primary == SQLITE_NOTICE)
+    Log::Infof("SQLite (code {}): {}", code, Log::Neutralize(message ? message : ""));
+  else if (primary == SQLITE_SCHEMA)
+    return;  // a statement recompiled after a schema change: routine
+  else
+    Log::Warningf("SQLite (code {}): {}", code, Log::Neutralize(message ? message : ""));
+}
+const bool kSqliteLogInstalled = [] { return sqlite3_config(SQLITE_CONFIG_LOG, SqliteLog, nullptr) == SQLITE_OK; }();
+}  // namespace
+
+PrefsStore::PrefsStore() : impl_(std::make_unique<Impl>()) {
+  if (!kSqliteLogInstalled) {
+    static bool told = false;
+    if (!told) Log::Warning("PrefsStore: SQLite was initialised before its log could be routed into the game's log");
+    told = true;
+  }
+}
 PrefsStore::~PrefsStore() { Close(); }
 
 bool PrefsStore::OpenFile(const std::string& path) {
@@ -598,6 +677,7 @@ void PrefsStore::Close() {
   m.status = StoreStatus::Memory;
   m.problem = StoreProblem{};
   m.saveRequested = false;
+  m.backupRequested = false;
   m.failing = false;
   m.warnedCannotSave = false;
   m.commits = 0;
@@ -689,6 +769,55 @@ bool PrefsStore::Save() {
 }
 
 bool PrefsStore::Flush() { return impl_->Commit(); }
+
+void PrefsStore::RequestBackup() {
+  if (impl_->status == StoreStatus::Writable) impl_->backupRequested = true;
+}
+
+bool PrefsStore::WriteBackup() {
+  impl_->backupRequested = false;
+  return Flush() && impl_->Backup();
+}
+
+std::vector<std::string> PrefsStore::BackupPaths(const std::string& path) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (int g = 1; g <= kBackupGenerations; ++g)
+    if (fs::is_regular_file(Impl::BackupName(path, g), ec)) out.push_back(Impl::BackupName(path, g));
+  return out;
+}
+
+bool PrefsStore::RestoreBackup(const std::string& path, const std::string& backupPath) {
+  std::error_code ec;
+  if (!fs::is_regular_file(backupPath, ec)) return false;
+  const std::string copy = path + ".restoring";
+  fs::copy_file(backupPath, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec || !Impl::SyncPath(copy, false)) {
+    Log::Errorf("PrefsStore: could not copy the backup {}: {}", Q(backupPath), ec.message());
+    fs::remove(copy, ec);
+    return false;
+  }
+  const std::string replaced = path + ".replaced-" + Timestamp();
+  if (fs::exists(path, ec)) {
+    fs::rename(path, replaced, ec);
+    if (ec) {
+      Log::Errorf("PrefsStore: could not move {} aside: {}", Q(path), ec.message());
+      fs::remove(copy, ec);
+      return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::error_code ec2;
+      if (fs::exists(path + suffix, ec2)) fs::rename(path + suffix, replaced + suffix, ec2);
+    }
+  }
+  fs::rename(copy, path, ec);
+  fs::path dir = fs::path(path).parent_path();
+  Impl::SyncPath(dir.empty() ? std::string(".") : dir.string(), true);
+  if (ec) return false;
+  Log::Warningf("PrefsStore: restored {} from the backup {}; the replaced file is kept as {}", Q(path), Q(backupPath),
+                Q(replaced));
+  return true;
+}
 bool PrefsStore::HasPendingChanges() const { return impl_->clearAll || !impl_->dirty.empty(); }
 size_t PrefsStore::PendingCount() const { return impl_->dirty.size() + (impl_->clearAll ? 1 : 0); }
 

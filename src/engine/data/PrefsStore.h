@@ -6,10 +6,10 @@
 //   holds gives the default (GetFloat of an int key is the default, as is GetInt of a float).
 // - Every value is cached in memory at open. Set/Delete change memory and mark the key
 //   pending; Save() writes only the pending changes, all in ONE transaction, and returns true
-//   once it is committed (durable: synchronous=FULL). A failed Save is logged as an error,
-//   returns false and keeps the changes pending, so the next Save retries them. Save() calls
-//   are not coalesced: each one commits before it returns. Nothing is written without Save:
-//   closing (or a crash) drops unsaved changes.
+//   once it is committed (durable: synchronous=FULL). A failed Save is logged as an error
+//   (once per streak of failures), returns false and keeps the changes pending, so the next
+//   Save retries them. Without coalescing or a SaveGroup (below) each Save commits before it
+//   returns. Nothing is written without Save: closing (or a crash) drops unsaved changes.
 // - DeleteAll clears memory at once and removes every stored row at the next Save (in the same
 //   transaction as whatever was set after it: "reset progress" = DeleteAll, a few sets, Save).
 // - SetFloat(NaN) stores 0 (with a warning): SQLite cannot keep a NaN (it becomes NULL).
@@ -35,9 +35,13 @@
 //   every change asked for during a frame is committed in one transaction at the end of that
 //   frame (engine::FramePhase::EndOfFrame), so one player action is durable together or not at
 //   all. Flush() commits at once. A commit that fails at the end of a frame is logged once and
-//   reported to the failure handler (the program asks the player what to do).
-#include <functional>
+//   reported to the failure handler (the program asks the player what to do). A SaveGroup
+//   does the same for one scope, without frames.
+// - Backups: after the commit that holds a completed flight, three rotating generations
+//   "<path>.backup-1..3" (see RequestBackup). PRAGMA user_version is our format number.
+// - SQLite's own log is routed into the game's log ("SQLite (code N): ...").
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,6 +141,21 @@ class PrefsStore {
   bool Flush();
   // Number of transactions this store has committed since it was opened.
   uint64_t CommitCount() const;
+
+  // ---- backups ----
+  // Asks for a backup after the next commit that succeeds (the end of a completed flight):
+  // a consistent copy (VACUUM INTO) written beside the store as "<path>.backup-1", made durable
+  // (file and folder synced), the older ones moving to -2 and -3; three generations are kept.
+  // Nothing happens for a store that cannot save or lives in memory.
+  void RequestBackup();
+  // Writes the backup now (after committing what is pending). True when written.
+  bool WriteBackup();
+  // The backups of the store at `path`, newest first, those that exist.
+  static std::vector<std::string> BackupPaths(const std::string& path);
+  static constexpr int kBackupGenerations = 3;
+  // Replaces the file at `path` by the backup `backupPath`; the replaced file (and its -wal)
+  // is kept as "<path>.replaced-YYYYMMDD-HHMMSS". The store must not be open. True when done.
+  static bool RestoreBackup(const std::string& path, const std::string& backupPath);
   bool HasPendingChanges() const;
   size_t PendingCount() const;
 
@@ -180,6 +199,8 @@ class PrefsStore {
   static const char* SchemaSql();  // CREATE TABLE ...
   static const char* UpsertSql();  // INSERT ... ON CONFLICT DO UPDATE, parameters (key, value)
   static constexpr int kApplicationId = 0x53484956;  // "SHIV", stamped into our files
+  // Our own format number (PRAGMA user_version) in the store and in its backups, so a later
+  // version can migrate them. A file of a newer format is opened read-only: never written over.
   static constexpr int kSchemaVersion = 1;
 
  private:

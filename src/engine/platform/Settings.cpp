@@ -40,7 +40,7 @@ bool Settings::Parse(std::string_view text, std::string_view fileName, GameSetti
   };
 
   std::string err;
-  auto parsed = ParseJson(text, &err, 8);
+  auto parsed = ParseJson(text, &err, 8, /*withoutText=*/true);  // it holds the analytics key
   if (!parsed) {
     problem("", err);
     return false;

@@ -688,3 +688,106 @@ TEST(PrefsCoalesce, GroupsCommitOnceAtTheOutermostEnd) {
   EXPECT_EQ(s.CommitCount(), 2u);
   PrefsStore::CloseCurrent();
 }
+
+// ---- backups, the format number, SQLite's log ----
+
+// A backup is asked for by the end of a flight and written after the commit that holds it:
+// three generations rotate beside the store, each a whole store of our format.
+TEST(PrefsBackup, WrittenAfterTheCommitThreeGenerationsRotate) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  PrefsStore s;
+  ASSERT_TRUE(s.OpenFile(path));
+  s.RequestBackup();
+  EXPECT_TRUE(PrefsStore::BackupPaths(path).empty()) << "written before the commit";
+  for (int flight = 1; flight <= 5; ++flight) {
+    s.SetInt("ExpeditionsDone", flight);
+    s.RequestBackup();
+    ASSERT_TRUE(s.Save());
+  }
+  auto backups = PrefsStore::BackupPaths(path);
+  ASSERT_EQ(backups.size(), 3u);
+  EXPECT_FALSE(fs::exists(path + ".backup-4"));
+  EXPECT_FALSE(fs::exists(path + ".backup-new"));
+  for (int g = 0; g < 3; ++g) {
+    EXPECT_EQ(backups[g], path + ".backup-" + std::to_string(g + 1));
+    PrefsStore b;
+    ASSERT_TRUE(b.OpenFileReadOnly(backups[g]));
+    EXPECT_EQ(b.GetInt("ExpeditionsDone"), 5 - g) << backups[g];
+    b.Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(backups[g].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), PrefsStore::kSchemaVersion);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  // A save without a request writes no backup.
+  s.SetInt("other", 1);
+  ASSERT_TRUE(s.Save());
+  PrefsStore b;
+  ASSERT_TRUE(b.OpenFileReadOnly(path + ".backup-1"));
+  EXPECT_FALSE(b.HasKey("other"));
+  b.Close();
+  s.Close();
+  // Restoring puts the backup in place and keeps the replaced file.
+  ASSERT_TRUE(PrefsStore::RestoreBackup(path, path + ".backup-3"));
+  PrefsStore r;
+  ASSERT_TRUE(r.OpenFile(path));
+  EXPECT_EQ(r.GetInt("ExpeditionsDone"), 3);
+  bool kept = false;
+  for (const auto& e : fs::directory_iterator(dir.Path()))
+    if (e.path().filename().string().rfind("p.db.replaced-", 0) == 0 &&
+        e.path().filename().string().find("-wal") == std::string::npos)
+      kept = true;
+  EXPECT_TRUE(kept);
+}
+
+TEST(PrefsBackup, NoBackupOfAStoreThatCannotSave) {
+  PrefsStore memory;
+  ASSERT_TRUE(memory.OpenFile(":memory:"));
+  memory.RequestBackup();
+  memory.SetInt("a", 1);
+  EXPECT_TRUE(memory.Save());
+  EXPECT_FALSE(memory.WriteBackup());
+}
+
+// A file written by a newer version (a higher format number) is read, never written over.
+TEST(PrefsFormat, NewerFormatOpensReadOnly) {
+  TempDir dir;
+  const std::string path = dir.File("p.db");
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.OpenFile(path));
+    s.SetInt("PlayerLevel", 9);
+    ASSERT_TRUE(s.Save());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(PrefsStore::kSchemaVersion + 1)).c_str(),
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string bytes = ReadFile(path);
+  PrefsStore s;
+  EXPECT_FALSE(s.OpenFile(path));
+  EXPECT_EQ(s.Status(), engine::StoreStatus::ReadOnly);
+  EXPECT_EQ(s.GetInt("PlayerLevel"), 9);
+  EXPECT_NE(s.Problem().message.find("newer version"), std::string::npos) << s.Problem().message;
+  s.SetInt("PlayerLevel", 1);
+  EXPECT_FALSE(s.Save());
+  s.Close();
+  EXPECT_TRUE(ReadFile(path) == bytes);
+}
+
+TEST(PrefsSqliteLog, SqliteMessagesReachTheGamesLog) {
+  PrefsStore s;  // the store routes SQLite's log
+  LogCapture log;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  EXPECT_NE(sqlite3_exec(db, "SELECT * FROM no_such_table", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "SQLite (code 1): no such table: no_such_table"));
+}

@@ -87,6 +87,30 @@ TEST_F(PlatformTest, SettingsParseValidFile) {
   EXPECT_EQ(s.storeUrl, "https://store.starhive.example/app");
 }
 
+// A broken settings file is reported with its place but never with the text read there: the
+// analytics key must not reach the log.
+TEST_F(PlatformTest, SettingsParseErrorsNeverEchoTheKey) {
+  const std::string base = ValidSettingsText();
+  const size_t key = base.find(kKey);
+  const std::string broken[] = {
+      base.substr(0, key + 8) + "\n" + base.substr(key + 8),                  // a line break inside the key
+      base.substr(0, key + std::string(kKey).size()) + base.substr(key + std::string(kKey).size() + 1),  // no closing quote
+      base.substr(0, key - 1) + base.substr(key),                             // no opening quote
+      base.substr(0, key + std::string(kKey).size() + 1) + " " + kKey + base.substr(key + std::string(kKey).size() + 1),
+  };
+  for (const std::string& text : broken) {
+    GameSettings s;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(Settings::Parse(text, "settings.json", s, problems));
+    ASSERT_FALSE(problems.empty());
+    for (const auto& p : problems) {
+      EXPECT_EQ(p.find(std::string(kKey).substr(0, 6)), std::string::npos) << p;
+      EXPECT_NE(p.find("settings.json: line "), std::string::npos) << p;
+      EXPECT_NE(p.find("column"), std::string::npos) << p;
+    }
+  }
+}
+
 TEST_F(PlatformTest, ShippedSettingsFileIsComplete) {
   std::ifstream in(std::string(STARHIVE_ASSETS_DIR) + "/data/settings.json");
   ASSERT_TRUE(in) << "assets/data/settings.json is missing";
