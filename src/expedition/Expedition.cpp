@@ -280,13 +280,19 @@ engine::Routine Expedition::PowerUpHintSequence() {
   OnExpeditionWithPowerUps();
 }
 
+// The notice shares the confirmation dialog with the player's own questions (a
+// leave request, a casual-help question) that may be open by then: it waits for
+// the answer instead of taking over the open question's buttons.
 engine::Routine Expedition::PenaltySequence() {
   co_await engine::Seconds(0.5);
+  co_await engine::Until([] { return !ExpeditionDialogs::Confirm().IsOpen(); });
   OpenPenaltyDialog();
 }
 
 engine::Routine Expedition::BonusSequence() {
   co_await engine::Seconds(0.5);
+  co_await engine::Until([] { return !ExpeditionDialogs::Confirm().IsOpen(); });
+  if (m_ended) co_return;
   OpenBonusDialog();
 }
 

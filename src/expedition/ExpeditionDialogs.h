@@ -104,6 +104,8 @@ class ConfirmDialogModel : public DialogModelBase {
 
  protected:
   void ResetForNextUse() override;
+  // The picture (a penalty notice's sign) is not the next question's.
+  void OnClose() override { Icon.clear(); }
 
  private:
   std::function<void()> m_onConfirm;

@@ -27,6 +27,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/PrefsStore.h"
+#include "engine/input/Input.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
@@ -37,6 +38,7 @@
 #include "foundation/EventHub.h"
 #include "progression/GamePlayer.h"
 #include "text/LocalizationManager.h"
+#include "ui/DialogKeys.h"
 
 namespace {
 
@@ -255,6 +257,20 @@ int main(int argc, char** argv) {
   if (!engine::SceneManager::LoadNow("Cabin")) Unreachable("the cabin did not load again");
   Frames(90);
   Expedition& second = Running();
+  // Enter on full energy banks: the casual-help question, its buttons showing
+  // Enter (end the turn anyway) and Esc (cancel).
+  engine::Prefs::SetInt("SettingCasual", 1);
+  second.m_Energy->SetCurrentValue(second.m_Energy->MaxValue());
+  second.OnParameterValueChanged();
+  {
+    RaisedByKey raised(engine::Key::Enter);
+    second.makeStep();
+  }
+  Shot("casual_question", "DialogActionConfirm");
+  if (ExpeditionDialogs::Confirm().MessageID != "ID_CASUAL_ENERGY_TIP")
+    Problem("casual_question", "the question is " + ExpeditionDialogs::Confirm().MessageID);
+  ExpeditionDialogs::Confirm().OnConfirmButtonClicked();
+  Frames(90);
   second.m_Air->SetCurrentValue(0);
   second.m_Food->SetCurrentValue(0);
   second.AfterEventDialog();

@@ -82,6 +82,13 @@ TEST_F(DialogModelsTest, EventPictureIsClearedWhenClosed) {
   dlg.Close();
   EXPECT_EQ(dlg.Icon, "");
   EXPECT_TRUE(ExpeditionDialogs::OpenDialogs().empty());
+  // The confirmation dialog too: a penalty notice's sign must not show on the next question.
+  ConfirmDialogModel& confirm = ExpeditionDialogs::Confirm();
+  confirm.Icon = "art/ui/penalty_dark.svg";
+  confirm.Open();
+  confirm.OnConfirmButtonClicked();
+  confirm.Close();
+  EXPECT_EQ(confirm.Icon, "");
 }
 
 TEST_F(DialogModelsTest, CompletionShowsOneSlotPerKindFound) {

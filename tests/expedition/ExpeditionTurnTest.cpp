@@ -224,6 +224,43 @@ TEST_F(ExpeditionTurnTest, BonusSectorIsCompletedFromItsDialog) {
   EXPECT_TRUE(ExpeditionDialogs::Complete().IsOpen());
 }
 
+// A question of the player's own still open when the bonus notice is due keeps its
+// buttons: the notice waits for the answer.
+TEST_F(ExpeditionTurnTest, TheBonusNoticeWaitsForAnOpenQuestion) {
+  AddGameData();
+  AddInventory();
+  AddPlayer();
+  auto s = std::make_shared<Sector>();
+  s->SetLength(10);
+  s->SetDistance(10);
+  s->SetSectorType(Sector::Type::Bonus);
+  s->SetSectorName("Bonus-1");
+  gamePlayer->m_Sector = s;
+  gamePlayer->m_SectorName = "Bonus-1";
+  AddCabin();
+  engine::Engine::RunFrames(1);
+  gamePlayer->m_ExpeditionsDone = 1;
+  expedition->m_Energy->SetCurrentValue(50);
+  // Arrived (a bonus sector counts as covered), so leaving asks nothing: use a
+  // question of the cabin's own instead, the casual-help one.
+  engine::Prefs::SetInt("SettingCasual", 1);
+  expedition->m_Food->SetCurrentValue(2);  // 2 - 2 = 0: the food question
+  expedition->makeStep();
+  ASSERT_TRUE(Confirm().IsOpen());
+  ASSERT_EQ(Confirm().MessageID, "ID_CASUAL_FOOD_TIP");
+  engine::Engine::RunSeconds(1.0);
+  EXPECT_EQ(Confirm().MessageID, "ID_CASUAL_FOOD_TIP") << "the notice has not taken the question over";
+  Confirm().OnConfirmButtonClicked();  // "Cancel": only cancels
+  EXPECT_FALSE(expedition->Ended());
+  EXPECT_EQ(s->Attempts(), 0) << "nothing has been recorded yet";
+  EXPECT_FALSE(ExpeditionDialogs::Complete().IsOpen());
+  engine::Engine::RunFrames(2);
+  ASSERT_TRUE(Confirm().IsOpen());
+  EXPECT_EQ(Confirm().MessageID, "ID_BONUS_SECTOR_DLG");
+  Confirm().OnConfirmButtonClicked();
+  EXPECT_TRUE(ExpeditionDialogs::Complete().IsOpen());
+}
+
 // The bonus notice may open while the player acts: a turn ended before it leaves the
 // event dialog under it. Ending the flight closes every dialog the flight opened and
 // drops its actions; so does the cabin going away with one still open.

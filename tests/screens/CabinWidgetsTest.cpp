@@ -291,6 +291,18 @@ TEST_F(CabinWidgetsTest, PowerUpButtonAsksBeforeApplyingAndSaysWhenNoneLeft) {
   dlg.OnConfirmButtonClicked();
   EXPECT_EQ(inventory->GetCount(InventoryItemId::PowerUpStrength), 1);
   EXPECT_FALSE(dlg.IsOpen());
+
+  // A question still open when the flight ends closes with it, unanswered.
+  b->ApplyPowerUp();
+  ASSERT_TRUE(dlg.IsOpen());
+  gamePlayer->m_ExpeditionsDone = 1;
+  expedition->m_Energy->SetCurrentValue(expedition->m_Energy->MaxValue());
+  gamePlayer->m_Sector->SetDistanceDone(gamePlayer->m_Sector->Distance());
+  expedition->LeaveSector();
+  ASSERT_TRUE(expedition->Ended());
+  EXPECT_FALSE(dlg.IsOpen());
+  EXPECT_FALSE(dlg.HasConfirmHandler());
+  EXPECT_EQ(inventory->GetCount(InventoryItemId::PowerUpStrength), 1);
 }
 
 TEST_F(CabinWidgetsTest, PenaltySignShowsTheSectorsPenaltyOnly) {

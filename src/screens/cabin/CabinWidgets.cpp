@@ -372,6 +372,8 @@ void PowerUpButton::ApplyPowerUp() {
   if (Expedition* e = Expedition::Running(); e && e->Ended()) return;
   Inventory* inv = Inventory::Instance();
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
+  // The question belongs to the flight: it closes when the flight ends.
+  dlg.SetOwner(Expedition::Running());
   InventoryItemBase* item = inv ? inv->GetItem(m_InventoryItemId) : nullptr;
   if (GetCount() >= 1 && item) {
     EventHub::SendSimpleEvent(SimpleEvents::Tutorial1);
