@@ -6,6 +6,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Templates.h"
 #include "engine/data/PrefsStore.h"
+#include "engine/platform/PlatformDoubles.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene2d/ObjectPool.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/cabin/CabinWidgets.h"
@@ -485,6 +487,62 @@ TEST_F(GlobalMapTest, SectorListFiltersAndTogglesItsSelection) {
   sectors->RemoveButtons();
   EXPECT_EQ(sectors->SelectedSector(), nullptr);
   EXPECT_EQ(pool->CountActive(), 0);
+}
+
+// The rate request after a successful flight: once a run, never again after yes or no,
+// the store page only through the URL opener on yes.
+TEST_F(GlobalMapTest, RateRequestAnswers) {
+  engine::GameSettings settings;
+  settings.storeUrl = "https://starhive.example/store";
+  settings.privacyPolicyUrl = "https://starhive.example/privacy";
+  engine::Settings::Set(settings);
+  struct Case {
+    engine::AlertButton answer;
+    const char* event;
+    int rateme;
+    size_t opened;
+  } cases[] = {{engine::AlertButton::Negative, "rateme_no", 1, 0},
+               {engine::AlertButton::Neutral, "rateme_later", 0, 0},
+               {engine::AlertButton::Positive, "rateme_yes", 1, 1}};
+  auto openMap = [&] {
+    auto obj = engine::GameObject::MakeDetached("Map");
+    obj->AddComponent<GlobalMap>();
+    engine::GameObject* map = obj.get();
+    engine::SceneManager::Active().AddRoot(std::move(obj));
+    engine::Engine::RunFrames(60);  // the request waits 0.75 s
+    return map;
+  };
+  for (const Case& c : cases) {
+    engine::Prefs::DeleteKey("rateme");
+    platform->alerts->shown.clear();
+    platform->alerts->answers = {c.answer};
+    platform->client->events.clear();
+    platform->launcher->launched.clear();
+    gamePlayer->m_ShowRateMe = true;
+    gamePlayer->m_RateMeShowed = false;
+    engine::GameObject* map = openMap();
+    ASSERT_EQ(platform->alerts->shown.size(), 1u);
+    EXPECT_EQ(platform->alerts->shown[0].title.find('{'), std::string::npos);  // {0} filled in
+    EXPECT_EQ(engine::Prefs::GetInt("rateme", 0), c.rateme);
+    ASSERT_FALSE(platform->client->events.empty());
+    EXPECT_EQ(platform->client->events.back().name, c.event);
+    EXPECT_EQ(platform->launcher->launched.size(), c.opened);
+    if (c.opened) {
+      EXPECT_EQ(platform->launcher->launched[0], settings.storeUrl);
+    }
+    engine::DestroyImmediate(map);
+    // The same run does not ask again.
+    engine::GameObject* again = openMap();
+    EXPECT_EQ(platform->alerts->shown.size(), 1u);
+    engine::DestroyImmediate(again);
+    // A later run (the flag is not stored) asks again only after "later".
+    gamePlayer->m_RateMeShowed = false;
+    gamePlayer->m_ShowRateMe = true;
+    engine::GameObject* nextRun = openMap();
+    EXPECT_EQ(platform->alerts->shown.size(), c.rateme ? 1u : 2u);
+    engine::DestroyImmediate(nextRun);
+  }
+  engine::Settings::ResetToDefaults();
 }
 
 TEST(GlobalMapScreen, RomanNumbersAndTheRateSetting) {
