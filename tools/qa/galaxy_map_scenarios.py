@@ -31,7 +31,8 @@ secs = [sector("JWV%d-PG" % (1000+g), starts[g][0], starts[g][1], g) for g in ra
 lines = ["# Paging through the galaxies reached. A profile in galaxy 3 (index 2) shows its own",
          "# page with the lives panel; the page button goes back to II and I, where the comics",
          "# button carries the Roman number of the page and the lives panel is hidden; a past",
-         "# page is for looking only. A finished game (galaxy 5) pages 0 ... 4 only."]
+         "# page is for looking only. A finished game (galaxy 5) pages 0 ... 4 only; its map",
+         "# scrolls by drag (with inertia) and by the wheel."]
 lines += profile(2, "0,0,0,-1,-1", secs, 1)
 lines += ["load-scene GlobalMap", "wait 1.5", "expect-scene GlobalMap",
           "expect-text-at Canvas/Title/Galaxy Galaxy III", "expect-text-at Canvas/Title/Name The Crimson",
@@ -56,6 +57,9 @@ secs5 = [sector("JWV%d-PG" % (1000+g), starts[g][0], starts[g][1], g) for g in r
 lines += profile(5, "0,0,0,0,0", secs5, 0)
 lines += ["load-scene GlobalMap", "wait 1.5", "expect-text-at Canvas/Title/Galaxy Galaxy V", "expect-text-at Canvas/Comics/Number V",
           "expect-lives 0 0",
+          "# the surface follows a drag, glides on after it and moves with the wheel",
+          "drag-map -200 -150", "wait 1.5", "drag-map 300 200", "wait 1.5", "wheel-map -3", "wait 1.5",
+          "load-scene GlobalMap", "wait 1.5",
           "tap-cell 3 4", "wait 1.5", "expect-dialog DialogActionConfirm",
           "expect-text The Hive has been turned away. The story is over, but the sectors you charted stay open.",
           "tap DialogManager/DialogActionConfirm/Panel/Buttons/ConfirmButton", "wait 1.5",
