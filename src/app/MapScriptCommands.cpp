@@ -11,7 +11,11 @@
 #include "app/UiScriptCommands.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/data/PrefsStore.h"
 #include "progression/EpisodeDynamics.h"
 #include "progression/GamePlayer.h"
@@ -58,6 +62,12 @@ Result CheckKind(const ScriptLine& l, size_t at) {
   const std::string& k = l.args[at];
   if (k == "passed" || k == "failed" || k == "open" || k == "closed") return std::nullopt;
   return "unknown cell kind \"" + k + "\" (passed, failed, open or closed)";
+}
+
+engine::RectTransform* MapContent() {
+  for (GlobalMapScrollList* list : engine::FindObjectsOfType<GlobalMapScrollList>())
+    if (engine::RectTransform* content = list->m_contentPanel.Get()) return content;
+  return nullptr;
 }
 
 engine::AlertButton ParseAnswer(const std::string& s, bool& ok) {
@@ -211,6 +221,68 @@ void RegisterMapScriptCommands() {
     return std::nullopt;
   };
   ScriptRunner::RegisterCommand("expect-hidden", hidden);
+
+  // Drags the map surface from the middle of the screen by (DX, DY) screen pixels in
+  // ten moves, lets go, and checks that the surface followed the pointer and kept
+  // gliding after the release (inertia).
+  ScriptCommand drag;
+  drag.minArgs = drag.maxArgs = 2;
+  drag.usage = "drag-map DX DY";
+  drag.check = [](const ScriptLine& l) -> Result {
+    int v = 0;
+    if (!ParseInt(l.args[0], v) || !ParseInt(l.args[1], v)) return "the distances must be integers";
+    return std::nullopt;
+  };
+  drag.run = [](ScriptRunner& r, const ScriptLine& l) -> Result {
+    int dx = 0, dy = 0;
+    ParseInt(l.args[0], dx);
+    ParseInt(l.args[1], dy);
+    engine::RectTransform* content = MapContent();
+    if (!content) return "drag-map: no galaxy map is shown";
+    const engine::Vec2 start = content->anchoredPosition();
+    const engine::Vec2 from = engine::Screen::size() * 0.5f;
+    engine::Input::InjectPointerMove(from);
+    engine::Input::InjectPointerDown(from, 0);
+    r.Step();
+    for (int i = 1; i <= 10; ++i) {
+      engine::Input::InjectPointerMove({from.x + static_cast<float>(dx * i) / 10, from.y + static_cast<float>(dy * i) / 10});
+      r.Step();
+    }
+    const engine::Vec2 released = content->anchoredPosition();
+    engine::Input::InjectPointerUp({from.x + static_cast<float>(dx), from.y + static_cast<float>(dy)}, 0);
+    r.StepFrames(6);
+    const engine::Vec2 after = content->anchoredPosition();
+    // Screen points have y up, as the canvas has.
+    auto moved = [](float by, float want) { return want == 0 || (want > 0 ? by > 0 : by < 0); };
+    if (!moved(released.x - start.x, static_cast<float>(dx)) || !moved(released.y - start.y, static_cast<float>(dy)))
+      return "drag-map: the map did not follow the pointer";
+    if (!moved(after.x - released.x, static_cast<float>(dx)) || !moved(after.y - released.y, static_cast<float>(dy)))
+      return "drag-map: the map stopped at the release";
+    return std::nullopt;
+  };
+  ScriptRunner::RegisterCommand("drag-map", drag);
+
+  ScriptCommand wheel;
+  wheel.minArgs = wheel.maxArgs = 1;
+  wheel.usage = "wheel-map STEPS";
+  wheel.check = [](const ScriptLine& l) -> Result {
+    int v = 0;
+    if (!ParseInt(l.args[0], v)) return "the steps must be an integer";
+    return std::nullopt;
+  };
+  wheel.run = [](ScriptRunner& r, const ScriptLine& l) -> Result {
+    int steps = 0;
+    ParseInt(l.args[0], steps);
+    engine::RectTransform* content = MapContent();
+    if (!content) return "wheel-map: no galaxy map is shown";
+    const engine::Vec2 start = content->anchoredPosition();
+    engine::Input::InjectPointerMove(engine::Screen::size() * 0.5f);
+    engine::Input::InjectScroll({0, static_cast<float>(steps)});
+    r.StepFrames(2);
+    if (content->anchoredPosition() == start) return "wheel-map: the map did not move";
+    return std::nullopt;
+  };
+  ScriptRunner::RegisterCommand("wheel-map", wheel);
 
   ScriptCommand answer;
   answer.minArgs = answer.maxArgs = 1;

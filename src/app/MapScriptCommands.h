@@ -6,6 +6,8 @@
 //   expect-cells passed|failed|open|closed N the number of shown cells of that kind
 //   expect-lives ALIVE LOST                  the icons of the lives panel (none when hidden)
 //   expect-hidden PATH                       the object is not shown (or does not exist)
+//   drag-map DX DY                           drags the map; fails unless it follows and glides on
+//   wheel-map STEPS                          turns the mouse wheel over the map; fails unless it moves
 //   alert-answer negative|neutral|positive   how a headless run answers the next alerts
 //   expect-alert TEXT                        the last alert's title or message shows TEXT
 //   expect-alerts N                          the number of alerts shown so far

@@ -1,4 +1,4 @@
-// Draws the main menu and the expedition screens in each of their states at one
+// Draws the main menu, the expedition screens and the galaxy map in each of their states at one
 // screen size and language, writes every state as a PNG for people to look at,
 // and checks what a player would see in it:
 //   - the dialog the state is about is open;
@@ -36,6 +36,11 @@
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "foundation/EventHub.h"
+#include "galaxy/Honeycomb.h"
+#include "progression/Episode.h"
+#include "screens/globalmap/GlobalMap.h"
+#include "screens/globalmap/GlobalMapSurface.h"
+#include "ui/DialogManager.h"
 #include "progression/GamePlayer.h"
 #include "text/LocalizationManager.h"
 #include "ui/DialogKeys.h"
@@ -129,6 +134,9 @@ void Shot(const std::string& state, const std::string& dialog = {}) {
     bool open = false;
     for (const DialogModelBase* d : ExpeditionDialogs::OpenDialogs())
       if (d->TypeName() == dialog) open = true;
+    if (DialogManager* m = DialogManager::Instance())
+      for (const DialogBase* d : m->OpenedDialogs())
+        if (d->TypeName() == dialog) open = true;
     if (!open) Problem(state, dialog + " is not open");
   }
   CheckTexts(state);
@@ -144,6 +152,52 @@ void Shot(const std::string& state, const std::string& dialog = {}) {
 [[noreturn]] void Unreachable(const std::string& why) {
   std::fprintf(stderr, "screen_capture: %s\n", why.c_str());
   std::exit(2);
+}
+
+// The known sectors of one galaxy: `count` cells of its map from the start cell outwards
+// (the honeycomb's order), with results and kinds taken in turn from the lists.
+void ChartGalaxy(GamePlayer& gp, int galaxy, int count, const std::vector<Sector::ResultType>& results,
+                 const std::vector<Sector::Type>& types) {
+  gp.LoadEpisodeMap(galaxy);
+  std::vector<std::pair<int, int>> order{{gp.START_GLOBALMAP_ROW, gp.START_GLOBALMAP_COLUMN}};
+  for (size_t i = 0; i < order.size() && static_cast<int>(order.size()) < count; ++i)
+    for (auto [r, c] : HoneycombNeighbours(order[i].first, order[i].second)) {
+      GlobalMapCell* cell = gp.Cell(r, c);
+      if (!cell || cell->Type() != GlobalMapSectorType::Sector) continue;
+      if (std::find(order.begin(), order.end(), std::pair{r, c}) != order.end()) continue;
+      if (static_cast<int>(order.size()) < count) order.push_back({r, c});
+    }
+  for (size_t i = 0; i < order.size(); ++i) {
+    auto s = std::make_shared<Sector>();
+    s->SetSectorName("KLM" + std::to_string(4100 + galaxy * 100 + static_cast<int>(i)) + "-QX");
+    s->SetGalaxy(galaxy);
+    s->SetGlobalMapRow(order[i].first);
+    s->SetGlobalMapColumn(order[i].second);
+    s->SetResult(results[i % results.size()]);
+    s->SetSectorType(types[i % types.size()]);
+    s->SetLength(14 + static_cast<int>(i));
+    s->SetDistance(1.4f + 0.1f * static_cast<float>(i));
+    s->SetDistanceBest(s->Result() == Sector::ResultType::Passed ? s->Distance() : s->Distance() * 0.45f);
+    s->SetDifficulty(1 + static_cast<int>(i) % 5);
+    s->SetAttempts(1 + static_cast<int>(i) % 3);
+    s->SetSpaceshipName("Kestrel");
+    gp.Sectors().Set(s->SectorName(), s);
+  }
+}
+
+// Opens the galaxy map afresh, with no flight result waiting for it.
+void OpenMap(GamePlayer& gp) {
+  gp.m_RecentExpeditionFailed = false;
+  gp.m_ExpeditionTrigger = GamePlayer::ExpeditionTrigger::None;
+  gp.m_ShowRateMe = false;
+  if (!engine::SceneManager::LoadNow("GlobalMap")) Unreachable("the galaxy map did not load");
+  Frames(2);
+}
+
+GlobalMapScrollList& MapSurface() {
+  auto lists = engine::FindObjectsOfType<GlobalMapScrollList>();
+  if (lists.empty()) Unreachable("the galaxy map has no surface");
+  return *lists.front();
 }
 
 Expedition& Running() {
@@ -275,6 +329,57 @@ int main(int argc, char** argv) {
   second.m_Food->SetCurrentValue(0);
   second.AfterEventDialog();
   Shot("failure", "DialogExpeditionFail");
+  ExpeditionDialogs::Fail().Close();
+  Frames(90);
+
+  // The galaxy map at the start of galaxy 1: the first sector passed.
+  using R = Sector::ResultType;
+  using T = Sector::Type;
+  gp->Sectors().Clear();
+  gp->m_EpisodeDynamics = EpisodeDynamics();
+  gp->m_CurrentGalaxy = gp->m_DisplayedGalaxy = 0;
+  ChartGalaxy(*gp, 0, 1, {R::Passed}, {T::Normal});
+  OpenMap(*gp);
+  Shot("map_start");
+
+  // A dozen sectors of every result and kind, two lives lost.
+  gp->Sectors().Clear();
+  ChartGalaxy(*gp, 0, 12, {R::Passed, R::Failed, R::Passed, R::Skipped, R::Passed, R::Failed},
+              {T::Normal, T::Penalty_HardJump, T::Bonus, T::Penalty_DarkSector, T::Normal, T::Story,
+               T::Penalty_DangerousRadiation, T::Penalty_UnknownRadiation, T::Normal, T::Penalty_DarkSector});
+  gp->m_EpisodeDynamics.Failures = 2;
+  OpenMap(*gp);
+  Shot("map_mixed");
+
+  // The information of a failed dark sector, with the fly-again button.
+  std::shared_ptr<Sector> dark;
+  for (const auto& [name, s] : gp->Sectors())
+    if (s->SectorType() == T::Penalty_DarkSector && s->Result() != R::Passed) dark = s;
+  GlobalMapSector* darkCell = nullptr;
+  for (GlobalMapSector* cell : engine::FindObjectsOfType<GlobalMapSector>())
+    if (dark && cell->GetSector() == dark) darkCell = cell;
+  if (!darkCell) Unreachable("the map shows no dark sector");
+  MapSurface().ProcessButtonClick(dark, darkCell);
+  Shot("map_sector_info", "DialogGlobalMapSectorInfo");
+  DialogManager::Instance()->CloseDialogs();
+  Frames(90);
+
+  // No life left: the choice.
+  if (const Episode* ep = gp->CurrentEpisode()) gp->m_EpisodeDynamics.Failures = ep->m_Attempts;
+  OpenMap(*gp);
+  Frames(60);
+  Shot("map_no_lives", "DialogGalaxyNoLives");
+  DialogManager::Instance()->CloseDialogs();
+  Frames(90);
+
+  // A past galaxy's page: galaxy 2 is played, galaxy 1 looked at.
+  gp->m_EpisodeDynamics.Failures = 0;
+  gp->m_CurrentGalaxy = 1;
+  gp->m_DisplayedGalaxy = 0;
+  if (gp->m_GalaxyMapIndexes[1] < 0) gp->m_GalaxyMapIndexes[1] = 0;
+  ChartGalaxy(*gp, 1, 3, {R::Passed, R::Failed}, {T::Normal});
+  OpenMap(*gp);
+  Shot("map_past_galaxy");
 
   engine::Engine::Reset();
   for (const std::string& p : problems) std::fprintf(stderr, "%s %dx%d: %s\n", lang.c_str(), W, H, p.c_str());

@@ -20,12 +20,13 @@ def cell(kind):
     s = Svg(CW, CH)
     cx, cy = CW / 2, CH / 2
     if kind == "progress":
-        s.path(hexd(CR), fill=s.linear(0, 0, 0, CH, [(0, "#222c6e", 0.94), (1, "#0b1034", 0.94)]), stroke=INK, stroke_width=6)
+        # Opaque inside: the drawer copies the cell's inner rectangle instead of blending it.
+        s.path(hexd(CR), fill=s.linear(0, 0, 0, CH, [(0, "#222c6e"), (1, "#0b1034")]), stroke=INK, stroke_width=6)
         s.path(hexd(CR - 6), fill="none", stroke=AMBER["main"], stroke_width=8)
         s.path(hexd(CR - 20, 10), fill="none", stroke=AMBER["light"], stroke_width=2, opacity=0.45)
         s.path(hexd(CR - 24, 10), fill=s.linear(0, 0, 0, CH, [(0, WHITE, 0.07), (0.45, WHITE, 0)]))
     elif kind == "passed":
-        s.path(hexd(CR), fill=s.linear(0, 0, 0, CH, [(0, "#134a46", 0.94), (1, "#07182a", 0.94)]), stroke=INK, stroke_width=6)
+        s.path(hexd(CR), fill=s.linear(0, 0, 0, CH, [(0, "#134a46"), (1, "#07182a")]), stroke=INK, stroke_width=6)
         s.path(hexd(CR - 6), fill="none", stroke=GOOD, stroke_width=8)
         s.path(hexd(CR - 20, 10), fill="none", stroke=lighten(GOOD, 0.4), stroke_width=2, opacity=0.45)
         s.path(hexd(CR - 24, 10), fill=s.linear(0, 0, 0, CH, [(0, WHITE, 0.07), (0.45, WHITE, 0)]))

@@ -31,7 +31,8 @@ HEADER = """\
 # uses the med kit of the starting stock when health is down (and sees that
 # none is left after it), answers the events (by tapping and by the keys),
 # ends the turns (once by Enter), leaves after arrival and reads the summary;
-# then the stored profile is checked.
+# then the stored profile is checked, and the galaxy map shows the passed sector
+# with its open neighbours.
 # Written by tools/qa/first_expedition.py; deterministic with --seed 1 (the steps
 # follow the events that seed draws from the shipped data).
 """
@@ -232,6 +233,8 @@ def summary(d):
             "# closing the summary goes on to the galaxy map, which shows the passed sector",
             "tap %s/Confirm" % panel, "wait 2", "expect-scene GlobalMap", "expect-pref ExpeditionsDone = 1",
             "expect-text-at Canvas/Map/Viewport/Content/GlobalMapSector/SectorName %s" % name,
+            "expect-cell %d %d passed" % (sector["GlobalMapRow"], sector["GlobalMapColumn"]),
+            "expect-cells passed 1", "expect-cells failed 0", "expect-cells open 6", "expect-lives 5 0",
             "# back to the main menu, and \"Fly\" now opens the map",
             "tap Canvas/Back", "wait 1.5", "expect-scene LaunchExpedition",
             "tap Canvas/Buttons/Start", "wait 1.5", "expect-scene GlobalMap", "expect-pref ExpeditionsDone = 1"]

@@ -358,6 +358,7 @@ void GlobalMap::NextMap() {
   if (!gp || DialogManager::IsAnyDialogOpen()) return;
   if (gp->m_DisplayedGalaxy < std::min(gp->m_CurrentGalaxy, 4)) {
     gp->m_DisplayedGalaxy += 1;
+    AudioManager::PlaySfx(m_PageSound);
     SetupGalaxy();
   }
 }
@@ -367,6 +368,7 @@ void GlobalMap::PrevMap() {
   if (!gp || DialogManager::IsAnyDialogOpen()) return;
   if (gp->m_DisplayedGalaxy > 0) {
     gp->m_DisplayedGalaxy -= 1;
+    AudioManager::PlaySfx(m_PageSound);
     SetupGalaxy();
   }
 }
@@ -431,6 +433,7 @@ void RegisterGlobalMapTypes() {
       .Field("m_Curtain", &GlobalMap::m_Curtain)
       .Field("m_LivesPanel", &GlobalMap::m_LivesPanel)
       .Field("m_OpenSound", &GlobalMap::m_OpenSound)
+      .Field("m_PageSound", &GlobalMap::m_PageSound)
       .Field("m_GalaxyNumberLabel", &GlobalMap::m_GalaxyNumberLabel)
       .Field("m_GalaxyTitle", &GlobalMap::m_GalaxyTitle)
       .Field("m_GalaxyNameLabel", &GlobalMap::m_GalaxyNameLabel)

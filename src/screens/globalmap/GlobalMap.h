@@ -87,6 +87,7 @@ class GlobalMap : public engine::Component {
   engine::Ref<engine::Image> m_Curtain;
   engine::Ref<engine::GameObject> m_LivesPanel;
   engine::AudioClipRef m_OpenSound;
+  engine::AudioClipRef m_PageSound;  // a page change
   engine::Ref<engine::Text> m_GalaxyNumberLabel;
   engine::Ref<engine::Text> m_GalaxyTitle;                         // "Galaxy IV"
   engine::Ref<TextUtils::TextLocalization> m_GalaxyNameLabel;      // the galaxy's name

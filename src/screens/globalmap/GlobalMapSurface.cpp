@@ -287,13 +287,18 @@ void GlobalMapScrollList::AddButtons() {
       gridCell->SetSector(cell);
   }
   m_alpha = 0.8f;
+  // A galaxy just reached has no sector yet: its start cell is open, so the map never
+  // leaves the player without a cell to fly.
+  const bool unexplored = gp->m_DisplayedGalaxy == gp->m_CurrentGalaxy && gp->GameNotFinished() &&
+                          gp->GalaxySectors(gp->m_DisplayedGalaxy).empty();
   for (int column = 0; column < columns; ++column) {
     for (int row = 0; row < rows; ++row) {
       GlobalMapCell* gridCell = gp->Cell(row, column);
       if (!gridCell || gridCell->Type() != GlobalMapSectorType::Sector || gridCell->Sector()) continue;
       GlobalMapSector* cell = TakeButton(row, column);
       if (!cell) continue;
-      if (IsOpenCell(row, column, gp->m_globalMapCells)) {
+      const bool start = unexplored && row == gp->START_GLOBALMAP_ROW && column == gp->START_GLOBALMAP_COLUMN;
+      if (start || IsOpenCell(row, column, gp->m_globalMapCells)) {
         cell->Setup(this, m_alpha, true, row, column);
       } else {
         m_alpha = getAlpha(row, column, gp->m_globalMapCells);
