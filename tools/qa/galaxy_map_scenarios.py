@@ -17,10 +17,11 @@ def sector(name, row, col, galaxy, result="Passed", typ="Normal", attempts=1, di
             "Galaxy":galaxy,"Difficulty":diff,"QuestName":None,"QuestStep":0}
 def dyn(completed, failures=0):
     return json.dumps({"SectorsCompleted":completed,"XSectorAttempts":0,"PSectorAttempts":0,"BSectorAttempts":0,"SSectorAttempts":0,"Failures":failures,"UsedQuests":[]}, separators=(',',':'))
-def profile(galaxy, gmi, sectors, completed, level=5, exp=2000):
+def profile(galaxy, gmi, sectors, completed, level=5, exp=2000, progress=0):
+    """progress: experience already earned toward the next level."""
     known = dict(sectors)
     return ["set-pref BaseSector string JWV1716-LG", "set-pref ExpeditionsDone int %d" % len(known),
-            "set-pref PlayerLevel int %d" % level, "set-pref PlayerExp float %d" % exp, "set-pref PlayerLevelExp float %d" % exp,
+            "set-pref PlayerLevel int %d" % level, "set-pref PlayerExp float %d" % (exp + progress), "set-pref PlayerLevelExp float %d" % exp,
             "set-pref PlayerCredits float 500", "set-pref Galaxy int %d" % galaxy, "set-pref GMI string " + gmi, "set-pref d1f int 1",
             "set-pref-json EpisodeDynamics " + dyn(completed), "set-pref-json KnownSectors " + json.dumps(known, separators=(',',':')),
             "set-pref SettingCheats int 1", "save-prefs", "reload-profile"]
@@ -82,7 +83,9 @@ lines = ["# The end of a galaxy through the real screens. Every sector cell of g
          "# map goes on to galaxy 2 with its own lives; galaxy 1's page stays reachable. In",
          "# galaxy 2 a successful flight brings the request to rate the game, once a run;",
          "# the yes answer stores that it was given."]
-lines += profile(0, "0,-1,-1,-1,-1", secs, 17, level=20, exp=5000)
+# Level 20 needs 345 more: the X-sector alone (about 250 with its bonus) stays short of it,
+# the first flight of galaxy 2 (about 70) reaches it, so its level-up dialog comes.
+lines += profile(0, "0,-1,-1,-1,-1", secs, 17, level=20, exp=5000, progress=50)
 lines += ["load-scene GlobalMap", "wait 1.5", "expect-cells passed 17", "expect-cells open 1", "expect-cells closed 0",
           "tap-cell 2 2", "wait 1.5", "expect-text Launch an expedition into this sector?",
           "tap DialogManager/DialogActionConfirm/Panel/Buttons/ConfirmButton", "wait 2", "expect-scene Cabin",
