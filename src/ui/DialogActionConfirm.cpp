@@ -3,8 +3,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "foundation/EventHub.h"
 #include "text/TextLocalization.h"
+#include "ui/DialogKeys.h"
+#include "ui/DialogManager.h"
 
 using engine::Tween;
 
@@ -136,10 +140,35 @@ void DialogActionConfirm::ApplyVisibility() {
   if (engine::Image* icon = m_icon.Get()) SetShown(icon, !icon->sprite().empty());
 }
 
+void DialogActionConfirm::ShowOwnKeyHints() {
+  const bool confirm = !HideConfirmButton, reject = !m_hideRejectButton;
+  SetKeyHints(confirm ? KeyLabel(engine::Key::Enter) : "",
+              reject ? KeyLabel(confirm ? engine::Key::Back : engine::Key::Enter) : "");
+}
+
+void DialogActionConfirm::Update() {
+  if (KeysHandledElsewhere || !m_isOpen || m_isClosing) return;
+  if (engine::Time::frameCount() == m_openedFrame) return;
+  DialogManager* manager = DialogManager::Instance();
+  if (!manager) return;
+  const std::vector<DialogBase*> open = manager->OpenedDialogs();
+  if (open.empty() || open.back() != this) return;  // a dialog above this one has the keys
+  using engine::Input;
+  using engine::Key;
+  const bool goOn = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space);
+  const bool back = Input::GetKeyDown(Key::Back);
+  if (!goOn && !back) return;
+  const bool confirmShown = !HideConfirmButton, rejectShown = !m_hideRejectButton;
+  if (confirmShown && (goOn || !rejectShown)) OnConfirmButtonClicked();
+  else if (rejectShown) OnRejectButtonClicked();
+}
+
 void DialogActionConfirm::Open(Callback onClose) {
   HideCloseButton = true;
   if (m_isOpen) return;
   m_initialPosition = {0, 0, 0};
+  m_openedFrame = engine::Time::frameCount();
+  if (!KeysHandledElsewhere) ShowOwnKeyHints();
   DialogBase::Open(std::move(onClose));
   if (engine::GameObject* panel = m_animTarget.Get()) {
     panel->transform().localScale = {0, 0, 0};
@@ -148,6 +177,7 @@ void DialogActionConfirm::Open(Callback onClose) {
 }
 
 void DialogActionConfirm::Close() {
+  KeysHandledElsewhere = false;
   SendSimpleConfirmEvent = false;
   SendSimpleRejectEvent = false;
   HideConfirmButton = false;

@@ -63,6 +63,11 @@ class DialogActionConfirm : public DialogBase {
   bool CloseOnConfirm = false;
   bool CloseOnReject = false;
   bool m_hideConfirmCoinImage = true;
+  // A screen that answers this dialog's keys itself (the cabin's questions, whose keys
+  // depend on the key that raised them) sets this before Open; Close clears it. Otherwise
+  // the dialog takes its own keys while it is the newest open one: Enter (or Space) the
+  // confirm button, the back key the reject button, and either key the only button.
+  bool KeysHandledElsewhere = false;
 
   // ---- texts (string ids; a message id with "+" shows several texts, one per line) ----
   std::string MessageID() const;
@@ -102,6 +107,7 @@ class DialogActionConfirm : public DialogBase {
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
   // The close button is never shown by Open.
   void Open(Callback onClose = nullptr) override;
   void Close() override;
@@ -114,10 +120,12 @@ class DialogActionConfirm : public DialogBase {
 
  private:
   void BindButtons();
+  void ShowOwnKeyHints();
 
   Callback m_onConfirm;
   Callback m_onReject;
   std::string m_messageId;
   bool m_messageIdSet = false;
   engine::Ref<engine::Button> m_boundConfirm, m_boundReject, m_boundClose;
+  long long m_openedFrame = -1;  // a key of the frame that opened the dialog is not its answer
 };

@@ -449,6 +449,81 @@ TEST_F(DialogSystem, ConfirmShowsOnlyTheButtonsItIsAskedFor) {
   EXPECT_THAT(shown(), ElementsAre(false, false, false, false));
 }
 
+// Outside the cabin (whose questions answer their keys themselves) the confirmation
+// takes its own keys: Enter or Space the confirm button, the back key the reject
+// button, either key the only button. The key of the frame that opened it is not an
+// answer, a dialog above it has the keys, and a screen can take the keys over.
+TEST_F(DialogSystem, ConfirmAnswersItsOwnKeys) {
+  using engine::Input;
+  using engine::Key;
+  struct Case {
+    const char* name;
+    bool hideConfirm, hideReject;
+    Key key;
+    const char* answer;  // "confirm", "reject" or "" (none)
+  };
+  const Case cases[] = {
+      {"both, Enter", false, false, Key::Enter, "confirm"},
+      {"both, Space", false, false, Key::Space, "confirm"},
+      {"both, back", false, false, Key::Back, "reject"},
+      {"confirm only, back", false, true, Key::Back, "confirm"},
+      {"reject only, Enter", true, false, Key::Enter, "reject"},
+      {"both, another key", false, false, Key::Num1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string answer;
+    confirm->HideConfirmButton = c.hideConfirm;
+    confirm->SetHideRejectButton(c.hideReject);
+    confirm->CloseOnConfirm = confirm->CloseOnReject = true;
+    confirm->SetConfirmHandler([&answer] { answer = "confirm"; });
+    confirm->SetRejectHandler([&answer] { answer = "reject"; });
+    confirm->Open();
+    Frames(1);
+    Input::InjectKeyDown(c.key);
+    Frames(1);
+    Input::InjectKeyUp(c.key);
+    Frames(1);
+    EXPECT_EQ(answer, c.answer);
+    confirm->Close();
+    Frames(120);
+    ASSERT_FALSE(confirm->IsOpen());
+  }
+
+  // The key that opened it, in the same frame, is not its answer.
+  std::string answer;
+  confirm->SetHideRejectButton(false);
+  confirm->SetConfirmHandler([&answer] { answer = "confirm"; });
+  Input::InjectKeyDown(Key::Enter);
+  Input::Update();
+  confirm->Open();
+  confirm->Update();
+  EXPECT_EQ(answer, "") << "the key of the opening frame";
+  Input::InjectKeyUp(Key::Enter);
+  Frames(1);
+
+  // A dialog opened above it takes the keys; a screen that answers them itself too.
+  plain->Open();
+  Frames(1);
+  Input::InjectKeyDown(Key::Enter);
+  Frames(1);
+  Input::InjectKeyUp(Key::Enter);
+  Frames(1);
+  EXPECT_EQ(answer, "") << "a dialog is above the confirmation";
+  plain->Close();
+  confirm->Close();
+  Frames(120);
+  confirm->KeysHandledElsewhere = true;
+  confirm->SetConfirmHandler([&answer] { answer = "confirm"; });
+  confirm->Open();
+  Frames(1);
+  Input::InjectKeyDown(Key::Enter);
+  Frames(1);
+  EXPECT_EQ(answer, "") << "the screen answers the keys";
+  confirm->Close();
+  EXPECT_FALSE(confirm->KeysHandledElsewhere) << "Close returns the keys to the dialog";
+}
+
 TEST_F(DialogSystem, ConfirmComesBackWithItsDefaultsAfterClose) {
   GameObject* target = engine::CreateObject("Target");
   target->AddComponent<UiTestRecorder>();

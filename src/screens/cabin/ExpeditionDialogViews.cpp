@@ -433,6 +433,7 @@ void ConfirmDialogPresenter::Present() {
   d->SetConfirmHandler([this] { OnConfirmButtonClicked(); });
   d->SetRejectHandler([this] { OnRejectButtonClicked(); });
   m_raisedBy = RaisedByKey::Current();
+  d->KeysHandledElsewhere = true;  // this presenter answers the keys (see KeyHint)
   d->SetKeyHints(KeyHint(true), KeyHint(false));
   OpenedAt()[d] = engine::Time::unscaledTime();
   d->Open();
