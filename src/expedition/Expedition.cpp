@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "achievements/AchievementsManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -974,3 +975,11 @@ void Expedition::AfterEventDialog() {
     PlaySound(m_SoundDeath);
   }
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the running expedition.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
+  Expedition::ResetForTests();
+});
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "foundation/GameServices.h"
 #include "foundation/EventHub.h"
 #include "progression/GamePlayer.h"
@@ -274,3 +275,11 @@ void ExpeditionDialogs::ResetForTests() {
   OpenList().clear();
   Slot() = std::make_unique<Instances>();
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the open dialog models.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
+  ExpeditionDialogs::ResetForTests();
+});
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/AssetDatabase.h"
@@ -372,3 +373,12 @@ void Inventory::OnInventoryChanged() {
   engine::Prefs::Save();
   EventHub::SendSimpleEvent(SimpleEvents::InventoryChanged);
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the loaded loot tables and the inventory instance.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
+  LootTables::Reset();
+  Inventory::ResetForTests();
+});
+}  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
@@ -425,3 +426,11 @@ void GamePlayer::Visit(engine::RecordVisitor& v) {
   v.Field("m_CurrentShipIndex", m_CurrentShipIndex);
   v.Field("m_FleetFile", m_FleetFile);
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the player instance.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
+  GamePlayer::ResetForTests();
+});
+}  // namespace
