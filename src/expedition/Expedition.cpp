@@ -31,10 +31,7 @@ engine::Ref<Expedition>& RunningSlot() {
 
 using TextIds = Constants::TextIds;
 
-void ReportStatistic(SimpleEvents id, int value, bool replace) {
-  if (auto& report = GameServices::Get().reportStatistic) report(id, value, replace);
-  else Achievements::AchievementsManager::Report(id, value, replace);
-}
+using game_services::ReportStatistic;
 
 int PowerUps(InventoryItemId id) {
   Inventory* inv = Inventory::Instance();
@@ -54,10 +51,8 @@ long long RepairsNeeded(long long value, long long delta, long long qty) {
   return (-(value + delta)) / qty + 1;
 }
 
-// Adds to an int32 statistic without overflowing it.
-int32_t Plus(int32_t a, long long b) {
-  return static_cast<int32_t>(std::clamp<long long>(static_cast<long long>(a) + b, INT32_MIN, INT32_MAX));
-}
+// Adds to an int32 statistic or quantity without overflowing it.
+constexpr auto* Plus = &SaturatingAdd;
 }  // namespace
 
 Expedition* Expedition::Running() { return RunningSlot().Get(); }

@@ -57,6 +57,8 @@ struct GameServices {
 // One-line calls through the table.
 namespace game_services {
 
+// Reports a statistic to the achievements (replace = set the value, otherwise add it).
+void ReportStatistic(SimpleEvents id, int value, bool replace);
 // Plays a one-shot effect; an empty clip plays nothing.
 void PlaySfx(const engine::AudioClipRef& clip);
 // Sets a live text token, and records it for GetToken.

@@ -15,6 +15,7 @@
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "foundation/GameServices.h"
+#include "foundation/Helpers.h"
 #include "expedition/GameEvent.h"
 #include "expedition/Inventory.h"
 #include "foundation/Constants.h"
@@ -27,14 +28,9 @@
 namespace {
 using TextIds = Constants::TextIds;
 
-void ReportStatistic(SimpleEvents id, int value, bool replace) {
-  if (auto& report = GameServices::Get().reportStatistic) report(id, value, replace);
-  else Achievements::AchievementsManager::Report(id, value, replace);
-}
-
-int32_t Plus(int32_t a, long long b) {
-  return static_cast<int32_t>(std::clamp<long long>(static_cast<long long>(a) + b, INT32_MIN, INT32_MAX));
-}
+using game_services::ReportStatistic;
+// Adds to an int32 statistic without overflowing it.
+constexpr auto* Plus = &SaturatingAdd;
 
 // Current values of the running expedition for the analytics of a first flight.
 engine::AnalyticsProperties FlightProperties(const Sector& sector, const Expedition* e) {
