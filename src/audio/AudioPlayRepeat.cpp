@@ -84,7 +84,6 @@ engine::Routine AudioPlayRepeat::PlaySequence(std::function<void()> onPlayComple
 namespace {
 // The engine's reset (around every test, at the end of a run) forgets
 // the clips that are playing.
-[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
-  AudioPlayRepeat::ResetPlayingClips();
-});
+[[maybe_unused]] const int kResetListener =
+    engine::Engine::AddResetListener([] { AudioPlayRepeat::ResetPlayingClips(); });
 }  // namespace

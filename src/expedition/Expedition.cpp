@@ -9,13 +9,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "foundation/DataProblems.h"
 #include "expedition/ExpeditionDialogs.h"
-#include "foundation/GameServices.h"
 #include "expedition/GameEvent.h"
 #include "expedition/Inventory.h"
 #include "foundation/Constants.h"
+#include "foundation/DataProblems.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 #include "foundation/Helpers.h"
 #include "progression/Episode.h"
 #include "progression/GamePlayer.h"
@@ -974,7 +974,5 @@ void Expedition::AfterEventDialog() {
 namespace {
 // The engine's reset (around every test, at the end of a run) forgets
 // the running expedition.
-[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
-  Expedition::ResetForTests();
-});
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { Expedition::ResetForTests(); });
 }  // namespace

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "foundation/GameServices.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 #include "progression/GamePlayer.h"
 
 namespace {
@@ -279,7 +279,6 @@ void ExpeditionDialogs::ResetForTests() {
 namespace {
 // The engine's reset (around every test, at the end of a run) forgets
 // the open dialog models.
-[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
-  ExpeditionDialogs::ResetForTests();
-});
+[[maybe_unused]] const int kResetListener =
+    engine::Engine::AddResetListener([] { ExpeditionDialogs::ResetForTests(); });
 }  // namespace

@@ -8,11 +8,11 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Json.h"
 #include "engine/data/PrefsStore.h"
-#include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
-#include "foundation/GameServices.h"
 #include "expedition/Resources.h"
+#include "foundation/DataProblems.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 
 std::string InventoryItemIdName(InventoryItemId id) {
   for (const auto& e : kInventoryItemIdNames)

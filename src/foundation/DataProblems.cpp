@@ -23,7 +23,5 @@ void DataProblems::ResetForTests() { Reported().clear(); }
 namespace {
 // The engine's reset (around every test, at the end of a run) forgets
 // the problems already reported.
-[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
-  DataProblems::ResetForTests();
-});
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { DataProblems::ResetForTests(); });
 }  // namespace

@@ -61,7 +61,5 @@ void EventHub::ResetForTests() {
 namespace {
 // The engine's reset (around every test, at the end of a run) forgets
 // the hub's listeners.
-[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
-  EventHub::ResetForTests();
-});
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { EventHub::ResetForTests(); });
 }  // namespace

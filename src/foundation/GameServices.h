@@ -37,8 +37,8 @@ struct GameServices {
   // Analytics: a custom event to the engine's service and, for Both, to the
   // product-analytics client too (without properties there when `withProperties` is false);
   // the engine analytics' standard level-up event.
-  std::function<void(const std::string& name, const engine::AnalyticsProperties& properties,
-                     AnalyticsChannels channels, bool withProperties)>
+  std::function<void(const std::string& name, const engine::AnalyticsProperties& properties, AnalyticsChannels channels,
+                     bool withProperties)>
       logEvent;
   std::function<void(int newLevel)> logLevelUp;
 

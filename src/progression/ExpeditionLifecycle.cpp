@@ -11,14 +11,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/PrefsStore.h"
-#include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
-#include "foundation/GameServices.h"
-#include "foundation/Helpers.h"
 #include "expedition/GameEvent.h"
 #include "expedition/Inventory.h"
 #include "foundation/Constants.h"
+#include "foundation/DataProblems.h"
+#include "foundation/GameServices.h"
+#include "foundation/Helpers.h"
 #include "foundation/PrefsExtensions.h"
 #include "progression/Episode.h"
 #include "progression/GameData.h"
@@ -66,7 +66,7 @@ void OpenResumeDialog(const std::string& messageId, std::function<void()> onConf
 void GamePlayer::LaunchExpedition(int row, int column) {
   if (m_ExpeditionsDone != 0) {
     game_services::LogEvent("expedition_start_" + std::to_string(m_KnownSectors.size() + 1), {},
-                                  AnalyticsChannels::Both, false);
+                            AnalyticsChannels::Both, false);
   } else {
     game_services::LogEvent("first_flight_start", {}, AnalyticsChannels::Both, false);
   }
@@ -166,8 +166,8 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), jumpOut));
   }
   if ((lost || skipped) && firstFlight) {
-    game_services::LogEvent(lost ? "first_flight_death" : "first_flight_skipped",
-                                  FlightProperties(sector, expedition), AnalyticsChannels::Both);
+    game_services::LogEvent(lost ? "first_flight_death" : "first_flight_skipped", FlightProperties(sector, expedition),
+                            AnalyticsChannels::Both);
   }
   if (passed) {
     ++m_EpisodeDynamics.SectorsCompleted;
@@ -177,7 +177,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     st.SetExpeditions_Longest_Sector(sector.Distance());
     st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), jumpOut));
     game_services::LogEvent("expedition_complete_" + std::to_string(st.Expeditions_Successfull()), {},
-                                  AnalyticsChannels::Both, false);
+                            AnalyticsChannels::Both, false);
     if (firstFlight) game_services::LogEvent("first_flight_complete", {}, AnalyticsChannels::Both, false);
     if (m_CurrentGalaxy > 0) m_ShowRateMe = true;
   }
@@ -272,7 +272,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
   // 11. Tokens and texts.
   game_services::SetToken("%SECTOR_NAME%", m_SectorName);
   game_services::SetToken("%EXP_LENGTH%",
-                                std::to_string(RoundHalfEven(static_cast<double>(sector.DistanceDone()) * 100.0)));
+                          std::to_string(RoundHalfEven(static_cast<double>(sector.DistanceDone()) * 100.0)));
   game_services::SetToken("%EXP_STEPS%", std::to_string(sector.LengthDone()));
   dlg.sectorTextId = TextIds::c_EXP_RESULT_SECTOR;
   dlg.lengthTextId = TextIds::c_EXP_RESULT_LENGTH;
@@ -391,10 +391,10 @@ void GamePlayer::TriggerGalaxyComics() {
     return;
   }
   game_services::LogEvent("start_galaxy_" + std::to_string(m_CurrentGalaxy + 1),
-                                {{"player_level", static_cast<int32_t>(m_PlayerLevel)},
-                                 {"player_money", static_cast<int64_t>(m_PlayerCredits)},
-                                 {"sectors_completed", static_cast<int32_t>(finishedSectors)}},
-                                AnalyticsChannels::EngineOnly);
+                          {{"player_level", static_cast<int32_t>(m_PlayerLevel)},
+                           {"player_money", static_cast<int64_t>(m_PlayerCredits)},
+                           {"sectors_completed", static_cast<int32_t>(finishedSectors)}},
+                          AnalyticsChannels::EngineOnly);
   m_EpisodeDynamics.Reset();
   InitEpisodeData();
   SaveData();

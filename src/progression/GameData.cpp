@@ -10,8 +10,8 @@
 #include "engine/data/PrefsStore.h"
 #include "engine/data/Record.h"
 #include "foundation/Constants.h"
-#include "foundation/Singleton.h"
 #include "foundation/GameServices.h"
+#include "foundation/Singleton.h"
 
 namespace {
 
@@ -212,7 +212,5 @@ void GameData::Visit(engine::RecordVisitor& v) {
 namespace {
 // The engine's reset (around every test, at the end of a run) forgets
 // the catalogue instance.
-[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
-  GameData::ResetForTests();
-});
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { GameData::ResetForTests(); });
 }  // namespace

@@ -13,10 +13,10 @@
 #include "engine/data/Record.h"
 #include "engine/platform/Platform.h"
 #include "foundation/Constants.h"
+#include "foundation/GameServices.h"
 #include "foundation/PrefsExtensions.h"
 #include "foundation/Singleton.h"
 #include "progression/GameData.h"
-#include "foundation/GameServices.h"
 #include "ships/Spaceship.h"
 
 namespace {
@@ -430,7 +430,5 @@ void GamePlayer::Visit(engine::RecordVisitor& v) {
 namespace {
 // The engine's reset (around every test, at the end of a run) forgets
 // the player instance.
-[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
-  GamePlayer::ResetForTests();
-});
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { GamePlayer::ResetForTests(); });
 }  // namespace

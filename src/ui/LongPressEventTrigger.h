@@ -84,9 +84,9 @@ class TipLongPressEventTrigger : public LongPressEventTrigger, public engine::IP
  private:
   engine::Ref<DialogPopup> m_dialogPopup;
   int m_showTipListener = 0;
-  bool m_hovering = false;       // a mouse without a button held is over the control
-  bool m_tipFromHover = false;   // the open tip came from hovering, so leaving closes it
-  double m_hoverStarted = 0;     // real time
+  bool m_hovering = false;      // a mouse without a button held is over the control
+  bool m_tipFromHover = false;  // the open tip came from hovering, so leaving closes it
+  double m_hoverStarted = 0;    // real time
 };
 
 class HandleClickOutside : public engine::Component {

@@ -21,9 +21,9 @@
 #include "engine/data/PrefsStore.h"
 #include "engine/platform/Platform.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 #include "progression/GameData.h"
 #include "progression/GamePlayer.h"
-#include "foundation/GameServices.h"
 #include "ships/Spaceship.h"
 
 namespace progression_test {
