@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages), configures and builds.
 #   scripts/setup.sh [--sanitize] [--build-dir DIR]
+# The build uses CMAKE_BUILD_PARALLEL_LEVEL jobs when it is set (all cores otherwise):
+#   CMAKE_BUILD_PARALLEL_LEVEL=4 scripts/setup.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,7 +37,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+case "$jobs" in
+  ''|*[!0-9]*|0) echo "setup.sh: CMAKE_BUILD_PARALLEL_LEVEL must be a positive number, not '$jobs'" >&2; exit 2 ;;
+esac
 bench=ON
 [ "$sanitize" = ON ] && bench=OFF
 werror=OFF

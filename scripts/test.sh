@@ -9,6 +9,6 @@ build_dir=build
 [ "${1:-}" = --sanitize ] && build_dir=build-asan
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 # The shipped designer data must pass the validator.
 "$build_dir/starhive" validate --data assets

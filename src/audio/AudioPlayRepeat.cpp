@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -79,3 +80,10 @@ engine::Routine AudioPlayRepeat::PlaySequence(std::function<void()> onPlayComple
     co_await engine::Seconds(m_repeatDelay);
   }
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the clips that are playing.
+[[maybe_unused]] const int kResetListener =
+    engine::Engine::AddResetListener([] { AudioPlayRepeat::ResetPlayingClips(); });
+}  // namespace

@@ -4,17 +4,18 @@
 #include <cmath>
 
 #include "achievements/AchievementsManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "foundation/DataProblems.h"
 #include "expedition/ExpeditionDialogs.h"
-#include "foundation/GameServices.h"
 #include "expedition/GameEvent.h"
 #include "expedition/Inventory.h"
 #include "foundation/Constants.h"
+#include "foundation/DataProblems.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 #include "foundation/Helpers.h"
 #include "progression/Episode.h"
 #include "progression/GamePlayer.h"
@@ -30,10 +31,7 @@ engine::Ref<Expedition>& RunningSlot() {
 
 using TextIds = Constants::TextIds;
 
-void ReportStatistic(SimpleEvents id, int value, bool replace) {
-  if (auto& report = GameServices::Get().reportStatistic) report(id, value, replace);
-  else Achievements::AchievementsManager::Report(id, value, replace);
-}
+using game_services::ReportStatistic;
 
 int PowerUps(InventoryItemId id) {
   Inventory* inv = Inventory::Instance();
@@ -53,10 +51,8 @@ long long RepairsNeeded(long long value, long long delta, long long qty) {
   return (-(value + delta)) / qty + 1;
 }
 
-// Adds to an int32 statistic without overflowing it.
-int32_t Plus(int32_t a, long long b) {
-  return static_cast<int32_t>(std::clamp<long long>(static_cast<long long>(a) + b, INT32_MIN, INT32_MAX));
-}
+// Adds to an int32 statistic or quantity without overflowing it.
+constexpr auto* Plus = &SaturatingAdd;
 }  // namespace
 
 Expedition* Expedition::Running() { return RunningSlot().Get(); }
@@ -944,3 +940,9 @@ void Expedition::AfterEventDialog() {
     PlaySound(m_SoundDeath);
   }
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the running expedition.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { Expedition::ResetForTests(); });
+}  // namespace

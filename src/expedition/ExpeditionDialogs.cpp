@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "foundation/GameServices.h"
+#include "engine/core/Engine.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 #include "progression/GamePlayer.h"
 
 namespace {
@@ -290,3 +291,10 @@ void ExpeditionDialogs::ResetForTests() {
   OpenList().clear();
   Slot() = std::make_unique<Instances>();
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the open dialog models.
+[[maybe_unused]] const int kResetListener =
+    engine::Engine::AddResetListener([] { ExpeditionDialogs::ResetForTests(); });
+}  // namespace

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Json.h"
 #include "engine/data/PrefsStore.h"
-#include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
-#include "foundation/GameServices.h"
 #include "expedition/Resources.h"
+#include "foundation/DataProblems.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 
 std::string InventoryItemIdName(InventoryItemId id) {
   for (const auto& e : kInventoryItemIdNames)
@@ -372,3 +373,12 @@ void Inventory::OnInventoryChanged() {
   engine::Prefs::Save();
   EventHub::SendSimpleEvent(SimpleEvents::InventoryChanged);
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the loaded loot tables and the inventory instance.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] {
+  LootTables::Reset();
+  Inventory::ResetForTests();
+});
+}  // namespace

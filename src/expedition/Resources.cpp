@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/GameServices.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 
 long long RoundHalfEven(double value) {
   if (!std::isfinite(value)) return 0;
@@ -64,9 +64,7 @@ void BasicResource::Awake() {
   if (m_MinAlarmValue == 0) setMinAlarmValue();
 }
 
-void BasicResource::PlaySound(const engine::AudioClipRef& clip) const {
-  game_services::PlaySfx(clip);
-}
+void BasicResource::PlaySound(const engine::AudioClipRef& clip) const { game_services::PlaySfx(clip); }
 
 // ---- SecondaryResource ----
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -18,3 +19,9 @@ bool DataProblems::ReportOnce(const std::string& key, const std::string& message
 }
 
 void DataProblems::ResetForTests() { Reported().clear(); }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the problems already reported.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { DataProblems::ResetForTests(); });
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/core/Engine.h"
+
 namespace {
 using ListPtr = std::shared_ptr<const std::vector<std::pair<EventHub::ListenerId, std::function<void()>>>>;
 std::map<SimpleEvents, ListPtr>& Map() {
@@ -55,3 +57,9 @@ void EventHub::ResetForTests() {
   Map().clear();
   for (auto r : Resets()) r();
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the hub's listeners.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { EventHub::ResetForTests(); });
+}  // namespace

@@ -27,6 +27,10 @@ void GameServices::Reset() {
 
 namespace game_services {
 
+void ReportStatistic(SimpleEvents id, int value, bool replace) {
+  if (auto& report = GameServices::Get().reportStatistic) report(id, value, replace);
+}
+
 void PlaySfx(const engine::AudioClipRef& clip) {
   if (clip.empty()) return;
   if (auto& play = GameServices::Get().playSfx) play(clip);

@@ -37,8 +37,8 @@ struct GameServices {
   // Analytics: a custom event to the engine's service and, for Both, to the
   // product-analytics client too (without properties there when `withProperties` is false);
   // the engine analytics' standard level-up event.
-  std::function<void(const std::string& name, const engine::AnalyticsProperties& properties,
-                     AnalyticsChannels channels, bool withProperties)>
+  std::function<void(const std::string& name, const engine::AnalyticsProperties& properties, AnalyticsChannels channels,
+                     bool withProperties)>
       logEvent;
   std::function<void(int newLevel)> logLevelUp;
 
@@ -57,6 +57,8 @@ struct GameServices {
 // One-line calls through the table.
 namespace game_services {
 
+// Reports a statistic to the achievements (replace = set the value, otherwise add it).
+void ReportStatistic(SimpleEvents id, int value, bool replace);
 // Plays a one-shot effect; an empty clip plays nothing.
 void PlaySfx(const engine::AudioClipRef& clip);
 // Sets a live text token, and records it for GetToken.

@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers shared by many screens.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -7,6 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+
+// a + b clamped to the int32 range: counters and quantities saturate instead of wrapping.
+inline int32_t SaturatingAdd(int32_t a, long long b) {
+  return static_cast<int32_t>(std::clamp<long long>(static_cast<long long>(a) + b, INT32_MIN, INT32_MAX));
+}
 
 template <typename K, typename V>
 class KeyValuePairClass {

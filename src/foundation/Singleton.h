@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -14,6 +15,7 @@ template <typename T, typename Policy = void>
 class Singleton : public engine::Component {
  public:
   static T* Instance() {
+    RegisterReset();
     if (applicationIsQuitting) {
       engine::Log::Warning("[Singleton] Instance '" + std::string(T::kTypeName) +
                            "' already destroyed on application quit. Won't create again - returning null.");
@@ -52,10 +54,15 @@ class Singleton : public engine::Component {
     applicationIsQuitting = false;
     _instance.Reset();
   }
+  // Makes the engine's reset call ResetForTests (once per manager type, on first use).
+  static void RegisterReset() {
+    [[maybe_unused]] static const int listener = engine::Engine::AddResetListener([] { ResetForTests(); });
+  }
 
  protected:
   // Derived managers that override OnDestroy must call this one.
   void OnDestroy() override {
+    RegisterReset();
     if (_instance.Get() == static_cast<T*>(this) || !_instance) applicationIsQuitting = true;
   }
 
@@ -90,5 +97,7 @@ class SingletonSimple : public engine::Component {
   void Awake() override { InitSimpleSingleton<T>(static_cast<T*>(this), s_instance); }
 
  protected:
+  // Needs no reset: a Ref reads as empty once its object is destroyed, and the
+  // engine's reset destroys every scene.
   static inline engine::Ref<T> s_instance;
 };

@@ -1,5 +1,6 @@
 #include "foundation/SingletonManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 
 void SingletonManager::Awake() {
@@ -7,3 +8,10 @@ void SingletonManager::Awake() {
   s_isInstantiated = true;
   for (const auto& name : m_singletones) engine::Templates::Instantiate(name);
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) lets the next first
+// scene create the managers again.
+[[maybe_unused]] const int kResetListener =
+    engine::Engine::AddResetListener([] { SingletonManager::s_isInstantiated = false; });
+}  // namespace

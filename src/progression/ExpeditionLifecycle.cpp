@@ -11,13 +11,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/PrefsStore.h"
-#include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
-#include "foundation/GameServices.h"
 #include "expedition/GameEvent.h"
 #include "expedition/Inventory.h"
 #include "foundation/Constants.h"
+#include "foundation/DataProblems.h"
+#include "foundation/GameServices.h"
+#include "foundation/Helpers.h"
 #include "foundation/PrefsExtensions.h"
 #include "progression/Episode.h"
 #include "progression/GameData.h"
@@ -27,14 +28,9 @@
 namespace {
 using TextIds = Constants::TextIds;
 
-void ReportStatistic(SimpleEvents id, int value, bool replace) {
-  if (auto& report = GameServices::Get().reportStatistic) report(id, value, replace);
-  else Achievements::AchievementsManager::Report(id, value, replace);
-}
-
-int32_t Plus(int32_t a, long long b) {
-  return static_cast<int32_t>(std::clamp<long long>(static_cast<long long>(a) + b, INT32_MIN, INT32_MAX));
-}
+using game_services::ReportStatistic;
+// Adds to an int32 statistic without overflowing it.
+constexpr auto* Plus = &SaturatingAdd;
 
 // Current values of the running expedition for the analytics of a first flight.
 engine::AnalyticsProperties FlightProperties(const Sector& sector, const Expedition* e) {
@@ -70,7 +66,7 @@ void OpenResumeDialog(const std::string& messageId, std::function<void()> onConf
 void GamePlayer::LaunchExpedition(int row, int column) {
   if (m_ExpeditionsDone != 0) {
     game_services::LogEvent("expedition_start_" + std::to_string(m_KnownSectors.size() + 1), {},
-                                  AnalyticsChannels::Both, false);
+                            AnalyticsChannels::Both, false);
   } else {
     game_services::LogEvent("first_flight_start", {}, AnalyticsChannels::Both, false);
   }
@@ -173,8 +169,8 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), jumpOut));
   }
   if ((lost || skipped) && firstFlight) {
-    game_services::LogEvent(lost ? "first_flight_death" : "first_flight_skipped",
-                                  FlightProperties(sector, expedition), AnalyticsChannels::Both);
+    game_services::LogEvent(lost ? "first_flight_death" : "first_flight_skipped", FlightProperties(sector, expedition),
+                            AnalyticsChannels::Both);
   }
   if (passed) {
     ++m_EpisodeDynamics.SectorsCompleted;
@@ -184,7 +180,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     st.SetExpeditions_Longest_Sector(sector.Distance());
     st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), jumpOut));
     game_services::LogEvent("expedition_complete_" + std::to_string(st.Expeditions_Successfull()), {},
-                                  AnalyticsChannels::Both, false);
+                            AnalyticsChannels::Both, false);
     if (firstFlight) game_services::LogEvent("first_flight_complete", {}, AnalyticsChannels::Both, false);
     if (m_CurrentGalaxy > 0) m_ShowRateMe = true;
   }
@@ -403,10 +399,10 @@ void GamePlayer::TriggerGalaxyComics() {
     return;
   }
   game_services::LogEvent("start_galaxy_" + std::to_string(m_CurrentGalaxy + 1),
-                                {{"player_level", static_cast<int32_t>(m_PlayerLevel)},
-                                 {"player_money", static_cast<int64_t>(m_PlayerCredits)},
-                                 {"sectors_completed", static_cast<int32_t>(finishedSectors)}},
-                                AnalyticsChannels::EngineOnly);
+                          {{"player_level", static_cast<int32_t>(m_PlayerLevel)},
+                           {"player_money", static_cast<int64_t>(m_PlayerCredits)},
+                           {"sectors_completed", static_cast<int32_t>(finishedSectors)}},
+                          AnalyticsChannels::EngineOnly);
   m_EpisodeDynamics.Reset();
   InitEpisodeData();
   SaveData();

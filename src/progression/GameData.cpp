@@ -3,14 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Json.h"
 #include "engine/data/PrefsStore.h"
 #include "engine/data/Record.h"
 #include "foundation/Constants.h"
-#include "foundation/Singleton.h"
 #include "foundation/GameServices.h"
+#include "foundation/Singleton.h"
 
 namespace {
 
@@ -207,3 +208,9 @@ void GameData::Visit(engine::RecordVisitor& v) {
   v.Field("m_TotalEvents", m_TotalEvents);
   v.Field("m_TotalQuests", m_TotalQuests);
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the catalogue instance.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { GameData::ResetForTests(); });
+}  // namespace

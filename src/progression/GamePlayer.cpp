@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
@@ -13,10 +14,10 @@
 #include "engine/data/Record.h"
 #include "engine/platform/Platform.h"
 #include "foundation/Constants.h"
+#include "foundation/GameServices.h"
 #include "foundation/PrefsExtensions.h"
 #include "foundation/Singleton.h"
 #include "progression/GameData.h"
-#include "foundation/GameServices.h"
 #include "ships/Spaceship.h"
 
 namespace {
@@ -534,3 +535,9 @@ void GamePlayer::Visit(engine::RecordVisitor& v) {
   v.Field("m_CurrentShipIndex", m_CurrentShipIndex);
   v.Field("m_FleetFile", m_FleetFile);
 }
+
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the player instance.
+[[maybe_unused]] const int kResetListener = engine::Engine::AddResetListener([] { GamePlayer::ResetForTests(); });
+}  // namespace

@@ -40,8 +40,8 @@ GameServices GameServices::Defaults() {
   s.setToken = [](const std::string& token, const std::string& value) {
     if (auto* global = TextUtils::TextTokenManager::GlobalInstance()) global->SetToken(token, value);
   };
-  s.logEvent = [](const std::string& name, const engine::AnalyticsProperties& properties,
-                  AnalyticsChannels channels, bool withProperties) {
+  s.logEvent = [](const std::string& name, const engine::AnalyticsProperties& properties, AnalyticsChannels channels,
+                  bool withProperties) {
     engine::Platform::Analytics().CustomEvent(name, properties);
     if (channels != AnalyticsChannels::Both) return;
     if (withProperties) engine::Platform::AnalyticsClient().LogEvent(name, properties);

@@ -1,6 +1,6 @@
 // Sector generation: names, kinds, lengths and difficulty of new sectors.
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -56,8 +56,7 @@ void GamePlayer::GenerateBaseSectorName() {
 void GamePlayer::GenerateSectorName(SectorGeneratorType sgtype) {
   // Both generators need the base name's first four characters.
   if (m_BaseSectorName.size() < 4) {
-    engine::Log::Errorf("GamePlayer: the base sector name \"{}\" is too short; a new one is drawn",
-                        m_BaseSectorName);
+    engine::Log::Errorf("GamePlayer: the base sector name \"{}\" is too short; a new one is drawn", m_BaseSectorName);
     GenerateBaseSectorName();
   }
   std::string name;

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Record.h"
 #include "foundation/Constants.h"
-#include "progression/GameData.h"
 #include "foundation/GameServices.h"
+#include "progression/GameData.h"
 #include "ships/Spaceship.h"
 
 namespace {

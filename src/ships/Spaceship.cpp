@@ -9,9 +9,9 @@
 #include "engine/data/Json.h"
 #include "engine/data/PrefsStore.h"
 #include "engine/scenefile/SceneFile.h"
+#include "expedition/Resources.h"
 #include "foundation/DataProblems.h"
 #include "foundation/GameServices.h"
-#include "expedition/Resources.h"
 #include "progression/GamePlayer.h"
 
 namespace {
@@ -222,11 +222,11 @@ void Spaceship::SetJson(std::string_view json) {
       m_FuelBasicPenalty.SetStartValue(BasicSpeedStartValue());
       ApplyParameterJson(m_FuelBasicPenalty, *e, where + ": FuelBasicPenalty");
       PopulateFuelPenalty();
-    } else if (auto e = entry.find("UserDefinedName"); e != entry.end()) {
-      if (e->is_string()) m_UserDefinedName = e->get<std::string>();
-    } else if (auto e = entry.find("SSO"); e != entry.end()) {
-      if (e->is_boolean()) m_ShipIsOwned = e->get<bool>();
-      else if (e->is_number_integer()) m_ShipIsOwned = e->get<long long>() != 0;
+    } else if (auto nameIt = entry.find("UserDefinedName"); nameIt != entry.end()) {
+      if (nameIt->is_string()) m_UserDefinedName = nameIt->get<std::string>();
+    } else if (auto ownedIt = entry.find("SSO"); ownedIt != entry.end()) {
+      if (ownedIt->is_boolean()) m_ShipIsOwned = ownedIt->get<bool>();
+      else if (ownedIt->is_number_integer()) m_ShipIsOwned = ownedIt->get<long long>() != 0;
     }
   }
 }
@@ -274,7 +274,8 @@ bool Spaceship::UpgradeParameter(SpaceshipParameter& parameter, const std::strin
   const Improvement improvement = *parameter.NextImprovement();
   game_services::LogEvent(
       "upgrade_" + LowerInternalName() + "_" + name + "_" + std::to_string(parameter.m_ImprovementIdx),
-      {{"player_level", static_cast<int32_t>(gp->PlayerLevel())}, {"player_money", static_cast<int64_t>(gp->PlayerCredits())}},
+      {{"player_level", static_cast<int32_t>(gp->PlayerLevel())},
+       {"player_money", static_cast<int64_t>(gp->PlayerCredits())}},
       AnalyticsChannels::EngineOnly);
   parameter.m_CurrentValue += improvement.improveValue;
   parameter.IncImprovementIdx();
@@ -303,10 +304,10 @@ bool Spaceship::Buy() {
   GamePlayer* gp = GamePlayer::Instance();
   if (!gp || !CanBeBought(gp->PlayerLevel(), gp->PlayerCredits())) return false;
   game_services::LogEvent("ship_bought_" + LowerInternalName(),
-                                {{"player_level", static_cast<int32_t>(gp->PlayerLevel())},
-                                 {"player_money", static_cast<int64_t>(gp->PlayerCredits())},
-                                 {"ship_price", static_cast<int32_t>(m_Price)}},
-                                AnalyticsChannels::EngineOnly);
+                          {{"player_level", static_cast<int32_t>(gp->PlayerLevel())},
+                           {"player_money", static_cast<int64_t>(gp->PlayerCredits())},
+                           {"ship_price", static_cast<int32_t>(m_Price)}},
+                          AnalyticsChannels::EngineOnly);
   gp->SetPlayerCredits(gp->PlayerCredits() - m_Price);
   SetSpaceShipOwned(true);
   gp->SaveData();

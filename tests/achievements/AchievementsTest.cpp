@@ -55,16 +55,13 @@ std::string TempPrefsPath() {
 
 class AchievementsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    EventHub::ResetForTests();
-    engine::PrefsStore::Open(":memory:");
+  void SetUp() override { CountMessages(); }
+  void CountMessages() {
     EventHub::Connect(SimpleEvents::StatisticsAchLevelAchieved, this, "count", [this] { ++achievedMessages; });
     EventHub::Connect(SimpleEvents::StatisticsAchTaken, this, "taken", [this] { ++takenMessages; });
   }
   void TearDown() override {
-    engine::Engine::Reset();
-    EventHub::ResetForTests();
+    engine::Engine::Reset();  // the managers go while their preference file is open
     engine::PrefsStore::CloseCurrent();
     if (!prefsFile.empty())
       for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(prefsFile + suffix);
@@ -80,9 +77,10 @@ class AchievementsTest : public ::testing::Test {
   }
   // The game ends and starts again on the same preference file.
   void Restart() {
-    engine::Engine::Reset();
+    engine::Engine::Reset();  // the hub forgets its listeners too, as in a new run
     engine::PrefsStore::CloseCurrent();
     engine::PrefsStore::Open(prefsFile);
+    CountMessages();
   }
 
   int achievedMessages = 0;

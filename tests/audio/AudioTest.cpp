@@ -30,22 +30,15 @@ namespace {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    EventHub::ResetForTests();
-    engine::PrefsStore::Open(":memory:");
     Audio::Mixer().Reset();
     Audio::Mixer().SetDesignedLevel(AudioGroup::Music, -6);
     Audio::Mixer().SetDesignedLevel(AudioGroup::Sfx, -3);
-    AudioPlayRepeat::ResetPlayingClips();
-    engine::Random::ClearQueues();
     engine::Random::Seed(7);
   }
   void TearDown() override {
     engine::Engine::Reset();
     engine::PrefsStore::CloseCurrent();
     Audio::Mixer().Reset();
-    AudioPlayRepeat::ResetPlayingClips();
-    engine::Random::ClearQueues();
   }
 
   static AudioClip* Clip(const std::string& name, float seconds) {

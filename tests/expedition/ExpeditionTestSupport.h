@@ -22,14 +22,14 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/PrefsStore.h"
 #include "engine/platform/PlatformDoubles.h"
-#include "foundation/DataProblems.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
-#include "foundation/GameServices.h"
 #include "expedition/GameEvent.h"
 #include "expedition/Inventory.h"
 #include "expedition/Resources.h"
+#include "foundation/DataProblems.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 #include "progression/GameData.h"
 #include "progression/GamePlayer.h"
 #include "ships/Spaceship.h"
@@ -114,18 +114,9 @@ inline void ConfigureTestShip(Spaceship& s) {
 
 class ExpeditionFixture : public ::testing::Test {
  protected:
+  // The test main resets the engine, and with it every manager and registry, around
+  // each test; the fixture only sets up what its tests watch.
   void SetUp() override {
-    engine::Engine::Reset();
-    EventHub::ResetForTests();
-    engine::PrefsStore::Open(":memory:");
-    GamePlayer::ResetForTests();
-    GameData::ResetForTests();
-    Inventory::ResetForTests();
-    Expedition::ResetForTests();
-    ExpeditionDialogs::ResetForTests();
-    DataProblems::ResetForTests();
-    LootTables::Reset();
-    GameServices::Reset();
     auto& s = GameServices::Get();
     s.playSfx = [this](const engine::AudioClipRef& c) { sounds.push_back(c.path()); };
     s.reportStatistic = [this](SimpleEvents id, int value, bool replace) { reports.push_back({id, value, replace}); };
@@ -134,7 +125,6 @@ class ExpeditionFixture : public ::testing::Test {
     s.quitApplication = [] {};
     s.playCloseSceneSound = [] {};
     platform = std::make_unique<engine::ScopedPlatformDoubles>();
-    engine::Random::ClearQueues();
     engine::Random::Seed(11);
     InstallGameEventsLoader();
     engine::SceneManager::RegisterBuilder("Cabin", [](const std::string&, engine::Scene&) { return true; });
@@ -144,19 +134,8 @@ class ExpeditionFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Engine::Reset();
-    EventHub::ResetForTests();
-    GamePlayer::ResetForTests();
-    GameData::ResetForTests();
-    Inventory::ResetForTests();
-    Expedition::ResetForTests();
-    ExpeditionDialogs::ResetForTests();
-    DataProblems::ResetForTests();
-    LootTables::Reset();
-    GameServices::Reset();
+    engine::Engine::Reset();  // the scenes go while the platform doubles still exist
     platform.reset();
-    engine::Random::ClearQueues();
-    engine::PrefsStore::Open(":memory:");
     std::error_code ec;
     std::filesystem::remove_all(assets, ec);
   }

@@ -102,3 +102,21 @@ TEST_F(Helpers, WorldCornersAreZeroForAnObjectWithoutBounds) {
   ASSERT_EQ(corners.size(), 4u);
   for (auto& c : corners) EXPECT_EQ(c, (Vec3{0, 0, 0}));
 }
+
+TEST(SaturatingAdd, ClampsAtBothEndsOfTheInt32Range) {
+  struct Case {
+    int32_t a;
+    long long b;
+    int32_t sum;
+  } cases[] = {
+      {5, 7, 12},
+      {5, -7, -2},
+      {INT32_MAX, 1, INT32_MAX},
+      {INT32_MAX - 1, 1, INT32_MAX},
+      {INT32_MIN, -1, INT32_MIN},
+      {0, 10'000'000'000LL, INT32_MAX},
+      {0, -10'000'000'000LL, INT32_MIN},
+      {INT32_MIN, static_cast<long long>(INT32_MAX) * 2 + 1, INT32_MAX},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}

@@ -22,16 +22,10 @@ class Singletons : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Finder::ResetForTests();
-    Maker::ResetForTests();
-    SingletonManager::s_isInstantiated = false;
     Templates::Clear();
   }
   void TearDown() override {
     GameTest::TearDown();
-    Finder::ResetForTests();
-    Maker::ResetForTests();
-    SingletonManager::s_isInstantiated = false;
     Templates::Clear();
   }
 };

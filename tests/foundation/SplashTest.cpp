@@ -32,9 +32,6 @@ constexpr const char* kWide = "art/splash/splash_16x9.svg";
 class SplashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    EventHub::ResetForTests();
-    engine::PrefsStore::Open(":memory:");
     engine::GameSettings s;
     s.analyticsKey = kKey;
     engine::Settings::Set(s);

@@ -29,8 +29,8 @@ struct Row {
 
 // True when `prefix` names `path` or a folder above it.
 bool Covers(const std::string& prefix, const std::string& path) {
-  return path == prefix || (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-                            path[prefix.size()] == '/');
+  return path == prefix ||
+         (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/');
 }
 
 std::string Trim(const std::string& s) {

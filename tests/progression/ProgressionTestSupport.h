@@ -21,9 +21,9 @@
 #include "engine/data/PrefsStore.h"
 #include "engine/platform/Platform.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 #include "progression/GameData.h"
 #include "progression/GamePlayer.h"
-#include "foundation/GameServices.h"
 #include "ships/Spaceship.h"
 
 namespace progression_test {
@@ -51,14 +51,10 @@ inline std::string MapText(int rows, int columns, int startRow, int startColumn,
 
 class ProgressionFixture : public ::testing::Test {
  protected:
+  // The test main resets the engine, and with it every manager and registry, around
+  // each test; the fixture only sets up what its tests watch.
   void SetUp() override {
-    engine::Engine::Reset();
-    EventHub::ResetForTests();
-    engine::PrefsStore::Open(":memory:");
-    GamePlayer::ResetForTests();
-    GameData::ResetForTests();
-    engine::Platform::Reset();
-    GameServices::Reset();
+    engine::Platform::Reset();  // not with the engine's reset: a run installs its services once
     auto& s = GameServices::Get();
     s.reportStatistic = [this](SimpleEvents id, int value, bool replace) { reports.push_back({id, value, replace}); };
     s.localizedText = [](const std::string& id) { return "<" + id + ">"; };
@@ -67,7 +63,6 @@ class ProgressionFixture : public ::testing::Test {
     s.saveAchievements = [this] { ++achievementSaves; };
     s.quitApplication = [this] { ++quits; };
     s.playCloseSceneSound = [this] { ++closeSounds; };
-    engine::Random::ClearQueues();
     engine::Random::Seed(7);
 
     assets = MakeTestAssetRoot("starhive-progression");
@@ -79,14 +74,8 @@ class ProgressionFixture : public ::testing::Test {
       engine::SceneManager::SetFallbackBuilder({});
       engine::Templates::SetFallback({});
     }
-    EventHub::ResetForTests();
-    GamePlayer::ResetForTests();
-    GameData::ResetForTests();
-    GameServices::Reset();
     engine::Platform::Reset();
-    engine::Random::ClearQueues();
     GameData::SetEventsLoader({});
-    engine::PrefsStore::Open(":memory:");
     std::error_code ec;
     std::filesystem::remove_all(assets, ec);
   }

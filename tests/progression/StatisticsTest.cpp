@@ -22,13 +22,11 @@ std::ostream& operator<<(std::ostream& os, const Report& r) {
 class StatisticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameServices::Reset();
     GameServices::Get().reportStatistic = [this](SimpleEvents id, int value, bool replace) {
       reports.push_back({id, value, replace});
     };
     GameServices::Get().localizedText = [](const std::string& id) { return "<" + id + ">"; };
   }
-  void TearDown() override { GameServices::Reset(); }
   std::vector<Report> reports;
 };
 

@@ -1,16 +1,9 @@
 #pragma once
-// Fresh engine state for each test: empty scenes, no routines, time at zero.
+// An engine test. The test main (support/TestMain.cpp) resets the engine before and
+// after every test: empty scenes, no routines, time at zero, no scripted draws, seed 1.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
-class EngineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    engine::Random::ClearQueues();
-    engine::Random::Seed(1);
-  }
-  void TearDown() override { engine::Engine::Reset(); }
-};
+class EngineTest : public ::testing::Test {};

@@ -1,19 +1,9 @@
 #pragma once
-// Fresh engine, hub and preference store for each game test.
+// A game test. The test main resets the engine around every test, and with it the
+// hub, the managers and every registry that registered its reset; each test starts
+// on an empty in-memory preference store.
 #include "engine/data/PrefsStore.h"
 #include "foundation/EventHub.h"
 #include "support/EngineFixture.h"
 
-class GameTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    EventHub::ResetForTests();
-    engine::PrefsStore::Open(":memory:");
-    engine::Prefs::DeleteAll();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    EventHub::ResetForTests();
-  }
-};
+class GameTest : public EngineTest {};

@@ -55,11 +55,8 @@ class TextTest : public ::testing::Test {
     engine::PrefsStore::Open(":memory:");
     engine::AssetDatabase::SetRoot(previousRoot_);
   }
-  static void Isolate() {
-    engine::Engine::Reset();
-    EventHub::ResetForTests();
-    TextUtils::LocalizationManager::ResetForTests();
-  }
+  // A new run: the engine's reset takes the hub and the managers with it.
+  static void Isolate() { engine::Engine::Reset(); }
 
   // A manager configured before it comes to life (its Awake loads the file).
   TextUtils::LocalizationManager* MakeManager(const std::string& file = "strings.xml",

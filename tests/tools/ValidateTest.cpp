@@ -652,8 +652,8 @@ TEST_P(BrokenData, IsReportedWhereTheDefectIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenData, ::testing::Range<size_t>(0, Cases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                           std::string name = Cases()[info.param].name;
+                         [](const ::testing::TestParamInfo<size_t>& test) {
+                           std::string name = Cases()[test.param].name;
                            for (char& ch : name)
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;

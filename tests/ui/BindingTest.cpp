@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"UnknownType", false, "NoSuchType", "Record", false, "no component type named \"NoSuchType\""},
         CallCase{"ObjectLacksTheComponent", false, "UiTestRecorderChild", "Other", false,
                  "the object has no UiTestRecorderChild component"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MethodCalls, AGoneTargetIsReportedAndNothingRuns) {
   GameObject* target = engine::CreateObject("Target");

@@ -227,7 +227,7 @@ TEST_P(DialogButtonTiming, ButtonsPopInAfterPanelAndOverlayOneAfterAnother) {
 INSTANTIATE_TEST_SUITE_P(Clocks, DialogButtonTiming,
                          ::testing::Values(TimingCase{"GameTime", false, 1.0f},
                                            TimingCase{"RealTimeWithGameStopped", true, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DialogSystem, AClosingDialogStaysOpenUntilItsOverlayHasFaded) {
   int closed = 0;
@@ -617,7 +617,7 @@ TEST_P(ConfirmClicks, CallEventHandlerInOrderAndCloseOnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ConfirmClicks,
                          ::testing::Values(ClickCase{"Confirm", true}, ClickCase{"Reject", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DialogSystem, ConfirmPanelGrowsFromTheCentre) {
   GameObject* panel = confirm->m_animTarget.Get();
@@ -675,7 +675,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"NearLeft", {20, 360}, {100, 430}},  // left edge on the screen edge
                       PlacementCase{"NearRight", {1270, 360}, {1180, 430}},
                       PlacementCase{"TopLeftCorner", {10, 710}, {100, 640}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DialogSystem, PopupForgetsTextAndControlAfterClosingUnlessOpenedAgain) {
   GameObject* control = AddUiChild(MakeScreenCanvas(), "Control", {40, 40}, {0, 0});

@@ -92,7 +92,7 @@ TEST_P(WorldTaps, QuickReleaseIsAClickSlowOneIsNot) {
 INSTANTIATE_TEST_SUITE_P(Durations, WorldTaps,
                          ::testing::Values(TapCase{"After100ms", 0.1, {"A:Press", "A:Release", "A:Click"}},
                                            TapCase{"After300ms", 0.3, {"A:Press", "A:Release"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WorldInput, HoldingGivesOneLongPressAndNoClick) {
   GameObject* a = Target("A", {0, 0, 0});

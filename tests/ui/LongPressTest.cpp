@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PressureCase{"BelowEveryLevel", {0.8f, 0.3f}, 0.1f, {}},
                       PressureCase{"EqualLevelsKeepTheirOrder", {0.3f, 0.3f}, 0.5f, {"level0"}},
                       PressureCase{"NoLevels", {}, 0.5f, {"long"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ClickCase {
   const char* name;
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClickCase{"Quick", 0.3, false, {"click"}}, ClickCase{"QuickWithInterrupt", 0.3, true, {"click"}},
                       ClickCase{"AfterThreshold", 1.0, false, {"long"}},
                       ClickCase{"AfterThresholdWithInterrupt", 1.0, true, {"long"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LongPress, LeavingTheControlOrDisablingItCancelsThePress) {
   auto* trigger = AddTrigger();
@@ -278,6 +278,6 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideCase{"OnAButtonInsideThePanel", {640, 360}, false, false, false},
                       OutsideCase{"WhileADialogIsOpen", {140, 60}, true, false, false},
                       OutsideCase{"WithThePanelHidden", {140, 60}, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

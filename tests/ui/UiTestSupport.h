@@ -170,11 +170,9 @@ class UiFixture : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    TextUtils::LocalizationManager::ResetForTests();
     previousRoot_ = engine::AssetDatabase::Root();
     engine::AssetDatabase::SetRoot(std::string(STARHIVE_TESTS_DIR) + "/ui/fixtures");
     engine::Screen::SetSize(1280, 720);
-    engine::ResetUiState();
     engine::InstallUiRuntime();
     RegisterDialogAndInputTypes();
     RegisterTestTypes();
@@ -186,8 +184,6 @@ class UiFixture : public GameTest {
   void TearDown() override {
     engine::Time::SetTimeScale(1);
     GameTest::TearDown();
-    engine::ResetUiState();
-    TextUtils::LocalizationManager::ResetForTests();
     engine::AssetDatabase::SetRoot(previousRoot_);
     CallLog().clear();
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
 // xoshiro256** seeded through splitmix64: small, fast, the same on every platform.
@@ -115,4 +117,12 @@ void Random::ClearQueues() {
 size_t Random::QueuedInts() { return St().ints.size(); }
 size_t Random::QueuedFloats() { return St().floats.size(); }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the scripted draws.
+[[maybe_unused]] const int kResetListener = Engine::AddResetListener([] { Random::ClearQueues(); });
+}  // namespace
 }  // namespace engine

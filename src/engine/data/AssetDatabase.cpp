@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -214,4 +215,12 @@ void AssetDatabase::ClearCache() {
 void AssetDatabase::SetUserDataDir(const std::string& dir) { State().userDataDir = dir; }
 const std::string& AssetDatabase::UserDataDir() { return State().userDataDir; }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the cached asset texts (the asset root may change).
+[[maybe_unused]] const int kResetListener = Engine::AddResetListener([] { AssetDatabase::ClearCache(); });
+}  // namespace
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
 
@@ -231,4 +233,12 @@ bool Input::anyKeyDown() {
 
 size_t Input::PendingEventCount() { return S().queue.size(); }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the pointer, touch and key state.
+[[maybe_unused]] const int kResetListener = Engine::AddResetListener([] { Input::Reset(); });
+}  // namespace
 }  // namespace engine

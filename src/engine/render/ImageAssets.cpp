@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 
@@ -281,4 +282,12 @@ void ImageAssets::ClearCache() {
   I().reported.clear();
 }
 
+}  // namespace engine
+
+namespace engine {
+namespace {
+// The engine's reset (around every test, at the end of a run) forgets
+// the rasterized pictures.
+[[maybe_unused]] const int kResetListener = Engine::AddResetListener([] { ImageAssets::ClearCache(); });
+}  // namespace
 }  // namespace engine

@@ -10,9 +10,9 @@
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "expedition/ExpeditionFields.h"
-#include "foundation/GameServices.h"
 #include "foundation/Constants.h"
 #include "foundation/EventHub.h"
+#include "foundation/GameServices.h"
 #include "progression/GamePlayer.h"
 #include "ui/LongPressEventTrigger.h"
 
@@ -38,10 +38,9 @@ std::string Signed(int v) { return v > 0 ? "+" + std::to_string(v) : std::to_str
 // Fades a widget to a quarter opacity and back three times, then plays its sound.
 void BlinkObject(engine::GameObject* obj, const engine::AudioClipRef& sound) {
   if (!obj) return;
-  engine::Tween::Alpha(obj, 0.25f, 0.5f)
-      .SetFrom(1.0f)
-      .SetLoopPingPong(3)
-      .SetOnComplete([sound] { game_services::PlaySfx(sound); });
+  engine::Tween::Alpha(obj, 0.25f, 0.5f).SetFrom(1.0f).SetLoopPingPong(3).SetOnComplete([sound] {
+    game_services::PlaySfx(sound);
+  });
 }
 
 std::string LocalizedText(const std::string& id) {

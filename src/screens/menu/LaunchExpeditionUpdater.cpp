@@ -6,9 +6,9 @@
 #include "engine/core/TypeFields.h"
 #include "engine/input/Input.h"
 #include "expedition/ExpeditionDialogs.h"
+#include "foundation/GameServices.h"
 #include "progression/GameData.h"
 #include "progression/GamePlayer.h"
-#include "foundation/GameServices.h"
 #include "ui/DialogManager.h"
 
 GamePlayer* LaunchExpeditionUpdater::Player() const {

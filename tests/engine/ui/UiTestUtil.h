@@ -23,17 +23,14 @@ namespace uitest {
 class UiFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::ResetUiState();
     engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
     engine::Screen::SetSize(1920, 1080);
     engine::RegisterUiTypes();
     engine::InstallUiRuntime();
   }
   void TearDown() override {
-    engine::Engine::Reset();
+    engine::Engine::Reset();  // the scenes go while the runtime is installed
     engine::RemoveUiRuntime();
-    engine::ResetUiState();
   }
 
   // A root overlay canvas (no scaler: one canvas unit is one pixel).
