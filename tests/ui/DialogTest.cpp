@@ -668,14 +668,13 @@ TEST_P(PopupPlacement, BubbleSettlesNextToItsControlInsideTheScreen) {
   EXPECT_EQ(popup->MessageText(), "Fuel");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screen, PopupPlacement,
-    ::testing::Values(PlacementCase{"Middle", {640, 360}, {640, 430}},   // above: top 380 + 50
-                      PlacementCase{"NearTop", {640, 690}, {640, 620}},  // below: bottom 670 - 50
-                      PlacementCase{"NearLeft", {20, 360}, {100, 430}},  // left edge on the screen edge
-                      PlacementCase{"NearRight", {1270, 360}, {1180, 430}},
-                      PlacementCase{"TopLeftCorner", {10, 710}, {100, 640}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screen, PopupPlacement,
+                         ::testing::Values(PlacementCase{"Middle", {640, 360}, {640, 430}},   // above: top 380 + 50
+                                           PlacementCase{"NearTop", {640, 690}, {640, 620}},  // below: bottom 670 - 50
+                                           PlacementCase{"NearLeft", {20, 360}, {100, 430}},  // left on the edge
+                                           PlacementCase{"NearRight", {1270, 360}, {1180, 430}},
+                                           PlacementCase{"TopLeftCorner", {10, 710}, {100, 640}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DialogSystem, PopupForgetsTextAndControlAfterClosingUnlessOpenedAgain) {
   GameObject* control = AddUiChild(MakeScreenCanvas(), "Control", {40, 40}, {0, 0});

@@ -86,14 +86,13 @@ TEST_P(PressureLevels, HighestReachedLevelFiresOnce) {
   EXPECT_EQ(TouchManager::Instance()->PressureCoef(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Touch, PressureLevels,
-    ::testing::Values(PressureCase{"MiddlePressure", {0.8f, 0.3f}, 0.5f, {"level1"}},
-                      PressureCase{"LevelsInAnyOrder", {0.3f, 0.8f}, 0.9f, {"level1"}},
-                      PressureCase{"BelowEveryLevel", {0.8f, 0.3f}, 0.1f, {}},
-                      PressureCase{"EqualLevelsKeepTheirOrder", {0.3f, 0.3f}, 0.5f, {"level0"}},
-                      PressureCase{"NoLevels", {}, 0.5f, {"long"}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Touch, PressureLevels,
+                         ::testing::Values(PressureCase{"MiddlePressure", {0.8f, 0.3f}, 0.5f, {"level1"}},
+                                           PressureCase{"LevelsInAnyOrder", {0.3f, 0.8f}, 0.9f, {"level1"}},
+                                           PressureCase{"BelowEveryLevel", {0.8f, 0.3f}, 0.1f, {}},
+                                           PressureCase{"EqualLevelsKeepTheirOrder", {0.3f, 0.3f}, 0.5f, {"level0"}},
+                                           PressureCase{"NoLevels", {}, 0.5f, {"long"}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct ClickCase {
   const char* name;
@@ -117,12 +116,12 @@ TEST_P(LongPressClicks, ClickFiresOnlyBeforeTheThreshold) {
   EXPECT_EQ(CallLog(), GetParam().fired);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pointer, LongPressClicks,
-    ::testing::Values(ClickCase{"Quick", 0.3, false, {"click"}}, ClickCase{"QuickWithInterrupt", 0.3, true, {"click"}},
-                      ClickCase{"AfterThreshold", 1.0, false, {"long"}},
-                      ClickCase{"AfterThresholdWithInterrupt", 1.0, true, {"long"}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pointer, LongPressClicks,
+                         ::testing::Values(ClickCase{"Quick", 0.3, false, {"click"}},
+                                           ClickCase{"QuickWithInterrupt", 0.3, true, {"click"}},
+                                           ClickCase{"AfterThreshold", 1.0, false, {"long"}},
+                                           ClickCase{"AfterThresholdWithInterrupt", 1.0, true, {"long"}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LongPress, LeavingTheControlOrDisablingItCancelsThePress) {
   auto* trigger = AddTrigger();
@@ -271,13 +270,12 @@ TEST_P(ClickOutside, FiresOnlyForTapsOutsideVisiblePanelsWithoutDialogs) {
   EXPECT_EQ(CallLog().size(), GetParam().fires ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, ClickOutside,
-    ::testing::Values(OutsideCase{"OnAnotherButton", {140, 60}, false, false, true},
-                      OutsideCase{"OnEmptyScreen", {1200, 700}, false, false, true},
-                      OutsideCase{"OnAButtonInsideThePanel", {640, 360}, false, false, false},
-                      OutsideCase{"WhileADialogIsOpen", {140, 60}, true, false, false},
-                      OutsideCase{"WithThePanelHidden", {140, 60}, false, true, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Taps, ClickOutside,
+                         ::testing::Values(OutsideCase{"OnAnotherButton", {140, 60}, false, false, true},
+                                           OutsideCase{"OnEmptyScreen", {1200, 700}, false, false, true},
+                                           OutsideCase{"OnAButtonInsideThePanel", {640, 360}, false, false, false},
+                                           OutsideCase{"WhileADialogIsOpen", {140, 60}, true, false, false},
+                                           OutsideCase{"WithThePanelHidden", {140, 60}, false, true, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
