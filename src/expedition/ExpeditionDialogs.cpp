@@ -9,9 +9,10 @@
 #include "progression/GamePlayer.h"
 
 namespace {
+// Never destroyed, like the models below: closing a model at the program's exit uses it.
 std::vector<const DialogModelBase*>& OpenList() {
-  static std::vector<const DialogModelBase*> open;
-  return open;
+  static auto* open = new std::vector<const DialogModelBase*>();
+  return *open;
 }
 }  // namespace
 
@@ -248,9 +249,11 @@ struct Instances {
   CompleteDialogModel* complete = completeOwn.get();
   LevelUpDialogModel* levelUp = levelUpOwn.get();
 };
+// Never destroyed: an expedition that the program's exit destroys (a scene still
+// standing when the statics go) closes its dialogs through these models.
 std::unique_ptr<Instances>& Slot() {
-  static std::unique_ptr<Instances> s = std::make_unique<Instances>();
-  return s;
+  static auto* s = new std::unique_ptr<Instances>(std::make_unique<Instances>());
+  return *s;
 }
 }  // namespace
 
