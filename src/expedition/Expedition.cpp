@@ -50,9 +50,6 @@ long long RepairsNeeded(long long value, long long delta, long long qty) {
   if (qty <= 0) return -1;
   return (-(value + delta)) / qty + 1;
 }
-
-// Adds to an int32 statistic or quantity without overflowing it.
-constexpr auto* Plus = &SaturatingAdd;
 }  // namespace
 
 Expedition* Expedition::Running() { return RunningSlot().Get(); }
@@ -148,20 +145,23 @@ int Expedition::SpeedIndex() const {
 // ---- used by the resources ----
 
 void Expedition::ChangeEnergy(int delta) {
-  if (m_Energy) m_Energy->SetCurrentValue(Plus(m_Energy->CurrentValue(), delta));
+  if (m_Energy) m_Energy->SetCurrentValue(SaturatingAdd(m_Energy->CurrentValue(), delta));
   GamePlayer* gp = m_GamePlayer.Get();
   if (!gp) return;
   Statistics& st = gp->m_Statistics;
-  if (delta >= 0) st.SetExpeditions_Energy_Produced(Plus(st.Expeditions_Energy_Produced(), delta));
-  else st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), -static_cast<long long>(delta)));
+  if (delta >= 0) st.Add(&Statistics::SetExpeditions_Energy_Produced, &Statistics::Expeditions_Energy_Produced, delta);
+  else
+    st.Add(&Statistics::SetExpeditions_Energy_Consumed, &Statistics::Expeditions_Energy_Consumed,
+           -static_cast<long long>(delta));
 }
 
 void Expedition::ChangeDrones(int delta) {
-  if (m_Drones) m_Drones->SetCurrentValue(Plus(m_Drones->CurrentValue(), delta));
+  if (m_Drones) m_Drones->SetCurrentValue(SaturatingAdd(m_Drones->CurrentValue(), delta));
   GamePlayer* gp = m_GamePlayer.Get();
   if (gp && delta < 0) {
     Statistics& st = gp->m_Statistics;
-    st.SetExpeditions_Drones_Used(Plus(st.Expeditions_Drones_Used(), -static_cast<long long>(delta)));
+    st.Add(&Statistics::SetExpeditions_Drones_Used, &Statistics::Expeditions_Drones_Used,
+           -static_cast<long long>(delta));
   }
 }
 
@@ -373,7 +373,7 @@ void Expedition::makeStepImplementation() {
   Episode* ep = CurrentEpisode();
   SetStep(Step() + 1);
   ++stepCounter;
-  st.SetExpeditions_Total_Moves(Plus(st.Expeditions_Total_Moves(), 1));
+  st.Add(&Statistics::SetExpeditions_Total_Moves, &Statistics::Expeditions_Total_Moves, 1);
 
   if (CurrentSpeed() <= 0.0f) {
     // The Basic fuel control is switched off and on again: Basic is selected.
@@ -384,27 +384,32 @@ void Expedition::makeStepImplementation() {
   const int speedIndex = SpeedIndex();
 
   m_Energy->CurrentValueProgress();
-  st.SetExpeditions_Energy_Produced(Plus(st.Expeditions_Energy_Produced(), std::abs(m_Energy->Delta())));
+  st.Add(&Statistics::SetExpeditions_Energy_Produced, &Statistics::Expeditions_Energy_Produced,
+         std::abs(m_Energy->Delta()));
 
   m_Health->CurrentValueProgress(m_Air->Penalty() + m_Food->Penalty(), speedIndex, Step());
   if (sector->SectorType() == Sector::Type::Penalty_DangerousRadiation && ep)
-    m_Health->SetCurrentValue(Plus(m_Health->CurrentValue(), -static_cast<long long>(ep->m_PSectorHealthPenalty)));
+    m_Health->SetCurrentValue(
+        SaturatingAdd(m_Health->CurrentValue(), -static_cast<long long>(ep->m_PSectorHealthPenalty)));
   m_Strength->CurrentValueProgress(0.0f, speedIndex, Step());
   if (sector->SectorType() == Sector::Type::Penalty_UnknownRadiation && ep)
-    m_Strength->SetCurrentValue(Plus(m_Strength->CurrentValue(), -static_cast<long long>(ep->m_PSectorStrengthPenalty)));
+    m_Strength->SetCurrentValue(
+        SaturatingAdd(m_Strength->CurrentValue(), -static_cast<long long>(ep->m_PSectorStrengthPenalty)));
 
   sector->SetDistanceDone(sector->DistanceDone() + speed);
-  if (speed <= 0.0f) st.SetExpeditions_Moves_Zero_Speed(Plus(st.Expeditions_Moves_Zero_Speed(), 1));
+  if (speed <= 0.0f) st.Add(&Statistics::SetExpeditions_Moves_Zero_Speed, &Statistics::Expeditions_Moves_Zero_Speed, 1);
   if (m_Fuel->ExpensesType() == SecondaryResource::ExpensesLevelType::Enhanced)
     st.Expeditions_Distance_Turbo_Mode += speed;
 
   m_Air->CurrentValueProgress();
-  st.SetExpeditions_Air_Consumed(Plus(st.Expeditions_Air_Consumed(), std::abs(m_Air->TurnDelta())));
+  st.Add(&Statistics::SetExpeditions_Air_Consumed, &Statistics::Expeditions_Air_Consumed, std::abs(m_Air->TurnDelta()));
   m_Food->CurrentValueProgress();
-  st.SetExpeditions_Food_Consumed(Plus(st.Expeditions_Food_Consumed(), std::abs(m_Food->TurnDelta())));
+  st.Add(&Statistics::SetExpeditions_Food_Consumed, &Statistics::Expeditions_Food_Consumed,
+         std::abs(m_Food->TurnDelta()));
   if (speed > 0.0f) {
     m_Fuel->CurrentValueProgress();
-    st.SetExpeditions_Fuel_Burned(Plus(st.Expeditions_Fuel_Burned(), std::abs(m_Fuel->TurnDelta())));
+    st.Add(&Statistics::SetExpeditions_Fuel_Burned, &Statistics::Expeditions_Fuel_Burned,
+           std::abs(m_Fuel->TurnDelta()));
   }
   m_Drones->ResetCurrentValue();
 
@@ -780,7 +785,7 @@ int Expedition::GetActionValue(const std::string& operation, const std::string& 
 }
 
 void Expedition::ApplyEventToParameter(BasicResource& resource, int value, EventResultDialogModel& dialog) {
-  resource.SetCurrentValue(Plus(resource.CurrentValue(), value));
+  resource.SetCurrentValue(SaturatingAdd(resource.CurrentValue(), value));
   dialog.AddIconValue(resource.m_Icon, value);
 }
 
@@ -811,7 +816,7 @@ void Expedition::ApplyEventToMinerals(int value, EventResultDialogModel& dialog)
   inv->AddItem(item->m_item, value);
   dialog.AddIconValue(inv->GetItemIcon(item->m_item), value);
   if (GamePlayer* gp = m_GamePlayer.Get())
-    gp->m_Statistics.SetMinerals_Found(Plus(gp->m_Statistics.Minerals_Found(), value));
+    gp->m_Statistics.Add(&Statistics::SetMinerals_Found, &Statistics::Minerals_Found, value);
 }
 
 void Expedition::ApplyEvent(const std::string& action, EventResultDialogModel& dialog) {
@@ -845,8 +850,10 @@ void Expedition::ApplyEvent(const std::string& action, EventResultDialogModel& d
     if (a.parameter == OutcomeParameter::Energy) {
       if (GamePlayer* gp = m_GamePlayer.Get()) {
         Statistics& st = gp->m_Statistics;
-        if (amount < 0) st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), -static_cast<long long>(amount)));
-        else st.SetExpeditions_Energy_Produced(Plus(st.Expeditions_Energy_Produced(), amount));
+        if (amount < 0)
+          st.Add(&Statistics::SetExpeditions_Energy_Consumed, &Statistics::Expeditions_Energy_Consumed,
+                 -static_cast<long long>(amount));
+        else st.Add(&Statistics::SetExpeditions_Energy_Produced, &Statistics::Expeditions_Energy_Produced, amount);
       }
     }
   }
