@@ -465,8 +465,9 @@ bool Expedition::WorthNotice(const GameParameter& p, int delta, bool hasPowerUps
 
 void Expedition::checkTotalAlarm() {
   int low = 0;
-  for (BasicResource* r : {static_cast<BasicResource*>(m_Strength.Get()), static_cast<BasicResource*>(m_Health.Get()),
-                           static_cast<BasicResource*>(m_Air.Get()), static_cast<BasicResource*>(m_Food.Get())}) {
+  for (OutcomeParameter p :
+       {OutcomeParameter::Strength, OutcomeParameter::Health, OutcomeParameter::Air, OutcomeParameter::Food}) {
+    const BasicResource* r = Quantity(p);
     if (r && r->CurrentValue() <= r->MinAlarmValue() / 2) ++low;
   }
   if (low == 0) {
@@ -600,11 +601,10 @@ void Expedition::Cheats_Lose() {
 
 void Expedition::Cheats_Pumpitup() {
   if (m_ended) return;
-  for (BasicResource* r : {static_cast<BasicResource*>(m_Energy.Get()), static_cast<BasicResource*>(m_Air.Get()),
-                           static_cast<BasicResource*>(m_Food.Get()), static_cast<BasicResource*>(m_Fuel.Get()),
-                           static_cast<BasicResource*>(m_Drones.Get()), static_cast<BasicResource*>(m_Health.Get()),
-                           static_cast<BasicResource*>(m_Strength.Get())}) {
-    if (r) r->SetCurrentValue(r->MaxValue());
+  for (OutcomeParameter p :
+       {OutcomeParameter::Energy, OutcomeParameter::Air, OutcomeParameter::Food, OutcomeParameter::Fuel,
+        OutcomeParameter::Drones, OutcomeParameter::Health, OutcomeParameter::Strength}) {
+    if (BasicResource* r = Quantity(p)) r->SetCurrentValue(r->MaxValue());
   }
   EventHub::SendSimpleEvent(SimpleEvents::ParameterValueChanged);
   checkTotalAlarm();
@@ -819,6 +819,29 @@ void Expedition::ApplyEventToMinerals(int value, EventResultDialogModel& dialog)
     gp->m_Statistics.Add(&Statistics::SetMinerals_Found, &Statistics::Minerals_Found, value);
 }
 
+BasicResource* Expedition::Quantity(OutcomeParameter p) const {
+  switch (p) {
+    case OutcomeParameter::Fuel:
+      return m_Fuel.Get();
+    case OutcomeParameter::Food:
+      return m_Food.Get();
+    case OutcomeParameter::Air:
+      return m_Air.Get();
+    case OutcomeParameter::Health:
+      return m_Health.Get();
+    case OutcomeParameter::Strength:
+      return m_Strength.Get();
+    case OutcomeParameter::Drones:
+      return m_Drones.Get();
+    case OutcomeParameter::Energy:
+      return m_Energy.Get();
+    case OutcomeParameter::Mineral:
+    case OutcomeParameter::Credits:
+      return nullptr;
+  }
+  return nullptr;
+}
+
 void Expedition::ApplyEvent(const std::string& action, EventResultDialogModel& dialog) {
   m_SoundEventResult = m_SoundEventPositive;
   GameData* gd = GameData::Instance();
@@ -833,18 +856,15 @@ void Expedition::ApplyEvent(const std::string& action, EventResultDialogModel& d
     const float mod = m_ProbByLevel ? GameData::BandMultiplier(a.parameterName, *m_ProbByLevel) : 1.0f;
     const std::string operation = a.operation == OutcomeOperation::Minus ? "min" : "plus";
     const int amount = GetActionValue(operation, a.value, set ? *set : kNone, mod);
-    BasicResource* target = nullptr;
-    switch (a.parameter) {
-      case OutcomeParameter::Fuel: target = m_Fuel.Get(); break;
-      case OutcomeParameter::Food: target = m_Food.Get(); break;
-      case OutcomeParameter::Air: target = m_Air.Get(); break;
-      case OutcomeParameter::Health: target = m_Health.Get(); break;
-      case OutcomeParameter::Strength: target = m_Strength.Get(); break;
-      case OutcomeParameter::Drones: target = m_Drones.Get(); break;
-      case OutcomeParameter::Energy: target = m_Energy.Get(); break;
-      case OutcomeParameter::Mineral: ApplyEventToMinerals(amount, dialog); continue;
-      case OutcomeParameter::Credits: ApplyEventToCredits(amount, dialog); continue;
+    if (a.parameter == OutcomeParameter::Mineral) {
+      ApplyEventToMinerals(amount, dialog);
+      continue;
     }
+    if (a.parameter == OutcomeParameter::Credits) {
+      ApplyEventToCredits(amount, dialog);
+      continue;
+    }
+    BasicResource* target = Quantity(a.parameter);
     if (!target) continue;
     ApplyEventToParameter(*target, amount, dialog);
     if (a.parameter == OutcomeParameter::Energy) {
@@ -878,9 +898,9 @@ void Expedition::CheckInevitableFail() {
 }
 
 void Expedition::RescueFirstFlight() {
-  for (BasicResource* r : {static_cast<BasicResource*>(m_Energy.Get()), static_cast<BasicResource*>(m_Health.Get()),
-                           static_cast<BasicResource*>(m_Strength.Get()), static_cast<BasicResource*>(m_Air.Get()),
-                           static_cast<BasicResource*>(m_Food.Get()), static_cast<BasicResource*>(m_Fuel.Get())}) {
+  for (OutcomeParameter p : {OutcomeParameter::Energy, OutcomeParameter::Health, OutcomeParameter::Strength,
+                             OutcomeParameter::Air, OutcomeParameter::Food, OutcomeParameter::Fuel}) {
+    BasicResource* r = Quantity(p);
     if (r && r->CurrentValue() < r->MaxValue() / 2) r->SetCurrentValue(r->MaxValue() / 2);
   }
   EventHub::SendSimpleEvent(SimpleEvents::ParameterValueChanged);
