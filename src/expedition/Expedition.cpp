@@ -303,13 +303,7 @@ void Expedition::OpenPenaltyDialog() {
   if (!sector) return;
   Sector::Type type = sector->SectorType();
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.MessageID = GamePlayer::GetPanaltyDescriptionID(static_cast<int>(type));
-  dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = true;
-  dlg.CloseOnConfirm = true;
-  dlg.Icon = m_View ? m_View->PenaltySignPicture(type) : std::string();
-  dlg.SetConfirmHandler([this, type] {
+  dlg.SetNotice(GamePlayer::GetPanaltyDescriptionID(static_cast<int>(type)), TextIds::c_RESUME, [this, type] {
     if (type == Sector::Type::Penalty_HardJump) {
       Episode* ep = CurrentEpisode();
       ChangeEnergy(-(ep ? ep->m_PSectorEnergyPenalty : 0));
@@ -318,19 +312,13 @@ void Expedition::OpenPenaltyDialog() {
     }
     OnExpeditionWithPowerUps();
   });
+  dlg.Icon = m_View ? m_View->PenaltySignPicture(type) : std::string();
   OpenOwned(dlg);
 }
 
 void Expedition::OpenBonusDialog() {
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.MessageID = TextIds::c_BONUS_SECTOR_DLG;
-  dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = true;
-  dlg.CloseOnConfirm = true;
-  dlg.SetConfirmHandler([this] {
-    Finish(Sector::ResultType::Passed);
-  });
+  dlg.SetNotice(TextIds::c_BONUS_SECTOR_DLG, TextIds::c_RESUME, [this] { Finish(Sector::ResultType::Passed); });
   OpenOwned(dlg);
   PlaySound(m_SoundWin);
 }
@@ -487,16 +475,9 @@ void Expedition::checkTotalAlarm() {
 
 void Expedition::AskCasualQuestion(const char* tipId) {
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.MessageID = tipId;
-  dlg.ConfirmButtonTextId = TextIds::c_CANCEL;
-  dlg.RejectButtonTextId = TextIds::c_END_TURN;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = false;
-  dlg.CloseOnConfirm = true;
-  dlg.CloseOnReject = true;
+  dlg.SetQuestion(tipId, TextIds::c_CANCEL, TextIds::c_END_TURN, nullptr, [this] { makeStepImplementation(); });
   dlg.ConfirmCancels = true;
-  dlg.SetConfirmHandler(nullptr);
-  dlg.SetRejectHandler([this] { makeStepImplementation(); });
+  dlg.SetConfirmHandler(nullptr);  // "Cancel" only closes, whatever was set before
   OpenOwned(dlg);
 }
 
@@ -534,11 +515,7 @@ void Expedition::LeaveSector() {
   if (!gp) return;
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
   if (gp->ExpeditionCount() == 0 && !WeMadeIt()) {
-    dlg.MessageID = TextIds::c_NOESCAPE_1ST_FLIGHT;
-    dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-    dlg.HideConfirmButton = false;
-    dlg.HideRejectButton = true;
-    dlg.CloseOnConfirm = true;
+    dlg.SetNotice(TextIds::c_NOESCAPE_1ST_FLIGHT, TextIds::c_RESUME);
     OpenOwned(dlg);
     PlaySound(m_SoundJumpOutNoEnergy);
     return;
@@ -549,14 +526,7 @@ void Expedition::LeaveSector() {
       Finish(Sector::ResultType::Passed);
       return;
     }
-    dlg.MessageID = TextIds::c_CONFIRM_CANCEL;
-    dlg.ConfirmButtonTextId = TextIds::c_YES;
-    dlg.RejectButtonTextId = TextIds::c_NO;
-    dlg.HideConfirmButton = false;
-    dlg.HideRejectButton = false;
-    dlg.CloseOnConfirm = true;
-    dlg.CloseOnReject = true;
-    dlg.SetConfirmHandler([this] {
+    dlg.SetQuestion(TextIds::c_CONFIRM_CANCEL, TextIds::c_YES, TextIds::c_NO, [this] {
       PlaySound(m_SoundJumpOut);
       Finish(Sector::ResultType::Skipped);
     });
@@ -566,11 +536,7 @@ void Expedition::LeaveSector() {
   }
   game_services::SetToken("%NEED_ENERGY%", std::to_string(EnergyToJumpOut()));
   game_services::SetToken("%HAVE_ENERGY%", std::to_string(CurrentEnergy()));
-  dlg.MessageID = TextIds::c_NOT_ENOUGH_ENERGY;
-  dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = true;
-  dlg.CloseOnConfirm = true;
+  dlg.SetNotice(TextIds::c_NOT_ENOUGH_ENERGY, TextIds::c_RESUME);
   OpenOwned(dlg);
   PlaySound(m_SoundJumpOutNoEnergy);
 }
@@ -695,7 +661,9 @@ void Expedition::generateEvent() {
   EventDialogModel& dlg = ExpeditionDialogs::Event();
   if (m_CurrentEvent) {
     const GameEvent& e = *m_CurrentEvent;
-    dlg.MessageID = e.description;
+    dlg.SetQuestion(
+        e.description, e.answer[0], e.answer[1], [this] { EventResultHandler(true); },
+        [this] { EventResultHandler(false); });
     dlg.Icon.clear();
     if (e.image > 0) {
       GameData* gd = GameData::Instance();
@@ -707,22 +675,12 @@ void Expedition::generateEvent() {
                                      "\"): image " + std::to_string(e.image) +
                                      " is beyond GameData.m_EventSprites; shown without a picture.");
     }
-    dlg.ConfirmButtonTextId = e.answer[0];
-    dlg.RejectButtonTextId = e.answer[1];
-    dlg.SetConfirmHandler([this] { EventResultHandler(true); });
-    dlg.SetRejectHandler([this] { EventResultHandler(false); });
   } else {
-    dlg.MessageID = TextIds::c_NO_EVENT;
+    dlg.SetQuestion(
+        TextIds::c_NO_EVENT, TextIds::c_NO_EVENT_CONFIRM, TextIds::c_NO_EVENT_REJECT, [this] { AfterEventDialog(); },
+        [this] { AfterEventDialog(); });
     dlg.Icon.clear();
-    dlg.ConfirmButtonTextId = TextIds::c_NO_EVENT_CONFIRM;
-    dlg.RejectButtonTextId = TextIds::c_NO_EVENT_REJECT;
-    dlg.SetConfirmHandler([this] { AfterEventDialog(); });
-    dlg.SetRejectHandler([this] { AfterEventDialog(); });
   }
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = false;
-  dlg.CloseOnConfirm = true;
-  dlg.CloseOnReject = true;
   OpenOwned(dlg);
 }
 
@@ -919,12 +877,8 @@ void Expedition::AfterEventDialog() {
 
   ConfirmDialogModel& confirm = ExpeditionDialogs::Confirm();
   auto openResume = [this, &confirm](const char* messageId, std::function<void()> onConfirm) {
-    confirm.MessageID = messageId;
-    confirm.ConfirmButtonTextId = TextIds::c_RESUME;
-    confirm.HideConfirmButton = false;
-    confirm.HideRejectButton = true;
-    confirm.CloseOnConfirm = true;
-    confirm.SetConfirmHandler(std::move(onConfirm));
+    confirm.SetNotice(messageId, TextIds::c_RESUME);
+    confirm.SetConfirmHandler(std::move(onConfirm));  // null clears: the inevitable-fail notice only closes
     OpenOwned(confirm);
   };
 

@@ -49,12 +49,7 @@ engine::AnalyticsProperties FlightProperties(const Sector& sector, const Expedit
 
 void OpenResumeDialog(const std::string& messageId, std::function<void()> onConfirm) {
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.MessageID = messageId;
-  dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = true;
-  dlg.CloseOnConfirm = true;
-  dlg.SetConfirmHandler(std::move(onConfirm));
+  dlg.SetNotice(messageId, TextIds::c_RESUME, std::move(onConfirm));
   dlg.Open();
 }
 }  // namespace
