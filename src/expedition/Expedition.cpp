@@ -50,9 +50,6 @@ long long RepairsNeeded(long long value, long long delta, long long qty) {
   if (qty <= 0) return -1;
   return (-(value + delta)) / qty + 1;
 }
-
-// Adds to an int32 statistic or quantity without overflowing it.
-constexpr auto* Plus = &SaturatingAdd;
 }  // namespace
 
 Expedition* Expedition::Running() { return RunningSlot().Get(); }
@@ -148,20 +145,23 @@ int Expedition::SpeedIndex() const {
 // ---- used by the resources ----
 
 void Expedition::ChangeEnergy(int delta) {
-  if (m_Energy) m_Energy->SetCurrentValue(Plus(m_Energy->CurrentValue(), delta));
+  if (m_Energy) m_Energy->SetCurrentValue(SaturatingAdd(m_Energy->CurrentValue(), delta));
   GamePlayer* gp = m_GamePlayer.Get();
   if (!gp) return;
   Statistics& st = gp->m_Statistics;
-  if (delta >= 0) st.SetExpeditions_Energy_Produced(Plus(st.Expeditions_Energy_Produced(), delta));
-  else st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), -static_cast<long long>(delta)));
+  if (delta >= 0) st.Add(&Statistics::SetExpeditions_Energy_Produced, &Statistics::Expeditions_Energy_Produced, delta);
+  else
+    st.Add(&Statistics::SetExpeditions_Energy_Consumed, &Statistics::Expeditions_Energy_Consumed,
+           -static_cast<long long>(delta));
 }
 
 void Expedition::ChangeDrones(int delta) {
-  if (m_Drones) m_Drones->SetCurrentValue(Plus(m_Drones->CurrentValue(), delta));
+  if (m_Drones) m_Drones->SetCurrentValue(SaturatingAdd(m_Drones->CurrentValue(), delta));
   GamePlayer* gp = m_GamePlayer.Get();
   if (gp && delta < 0) {
     Statistics& st = gp->m_Statistics;
-    st.SetExpeditions_Drones_Used(Plus(st.Expeditions_Drones_Used(), -static_cast<long long>(delta)));
+    st.Add(&Statistics::SetExpeditions_Drones_Used, &Statistics::Expeditions_Drones_Used,
+           -static_cast<long long>(delta));
   }
 }
 
@@ -303,13 +303,7 @@ void Expedition::OpenPenaltyDialog() {
   if (!sector) return;
   Sector::Type type = sector->SectorType();
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.MessageID = GamePlayer::GetPanaltyDescriptionID(static_cast<int>(type));
-  dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = true;
-  dlg.CloseOnConfirm = true;
-  dlg.Icon = m_View ? m_View->PenaltySignPicture(type) : std::string();
-  dlg.SetConfirmHandler([this, type] {
+  dlg.SetNotice(GamePlayer::GetPanaltyDescriptionID(static_cast<int>(type)), TextIds::c_RESUME, [this, type] {
     if (type == Sector::Type::Penalty_HardJump) {
       Episode* ep = CurrentEpisode();
       ChangeEnergy(-(ep ? ep->m_PSectorEnergyPenalty : 0));
@@ -318,19 +312,13 @@ void Expedition::OpenPenaltyDialog() {
     }
     OnExpeditionWithPowerUps();
   });
+  dlg.Icon = m_View ? m_View->PenaltySignPicture(type) : std::string();
   OpenOwned(dlg);
 }
 
 void Expedition::OpenBonusDialog() {
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.MessageID = TextIds::c_BONUS_SECTOR_DLG;
-  dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = true;
-  dlg.CloseOnConfirm = true;
-  dlg.SetConfirmHandler([this] {
-    Finish(Sector::ResultType::Passed);
-  });
+  dlg.SetNotice(TextIds::c_BONUS_SECTOR_DLG, TextIds::c_RESUME, [this] { Finish(Sector::ResultType::Passed); });
   OpenOwned(dlg);
   PlaySound(m_SoundWin);
 }
@@ -373,7 +361,7 @@ void Expedition::makeStepImplementation() {
   Episode* ep = CurrentEpisode();
   SetStep(Step() + 1);
   ++stepCounter;
-  st.SetExpeditions_Total_Moves(Plus(st.Expeditions_Total_Moves(), 1));
+  st.Add(&Statistics::SetExpeditions_Total_Moves, &Statistics::Expeditions_Total_Moves, 1);
 
   if (CurrentSpeed() <= 0.0f) {
     // The Basic fuel control is switched off and on again: Basic is selected.
@@ -384,27 +372,32 @@ void Expedition::makeStepImplementation() {
   const int speedIndex = SpeedIndex();
 
   m_Energy->CurrentValueProgress();
-  st.SetExpeditions_Energy_Produced(Plus(st.Expeditions_Energy_Produced(), std::abs(m_Energy->Delta())));
+  st.Add(&Statistics::SetExpeditions_Energy_Produced, &Statistics::Expeditions_Energy_Produced,
+         std::abs(m_Energy->Delta()));
 
   m_Health->CurrentValueProgress(m_Air->Penalty() + m_Food->Penalty(), speedIndex, Step());
   if (sector->SectorType() == Sector::Type::Penalty_DangerousRadiation && ep)
-    m_Health->SetCurrentValue(Plus(m_Health->CurrentValue(), -static_cast<long long>(ep->m_PSectorHealthPenalty)));
+    m_Health->SetCurrentValue(
+        SaturatingAdd(m_Health->CurrentValue(), -static_cast<long long>(ep->m_PSectorHealthPenalty)));
   m_Strength->CurrentValueProgress(0.0f, speedIndex, Step());
   if (sector->SectorType() == Sector::Type::Penalty_UnknownRadiation && ep)
-    m_Strength->SetCurrentValue(Plus(m_Strength->CurrentValue(), -static_cast<long long>(ep->m_PSectorStrengthPenalty)));
+    m_Strength->SetCurrentValue(
+        SaturatingAdd(m_Strength->CurrentValue(), -static_cast<long long>(ep->m_PSectorStrengthPenalty)));
 
   sector->SetDistanceDone(sector->DistanceDone() + speed);
-  if (speed <= 0.0f) st.SetExpeditions_Moves_Zero_Speed(Plus(st.Expeditions_Moves_Zero_Speed(), 1));
+  if (speed <= 0.0f) st.Add(&Statistics::SetExpeditions_Moves_Zero_Speed, &Statistics::Expeditions_Moves_Zero_Speed, 1);
   if (m_Fuel->ExpensesType() == SecondaryResource::ExpensesLevelType::Enhanced)
     st.Expeditions_Distance_Turbo_Mode += speed;
 
   m_Air->CurrentValueProgress();
-  st.SetExpeditions_Air_Consumed(Plus(st.Expeditions_Air_Consumed(), std::abs(m_Air->TurnDelta())));
+  st.Add(&Statistics::SetExpeditions_Air_Consumed, &Statistics::Expeditions_Air_Consumed, std::abs(m_Air->TurnDelta()));
   m_Food->CurrentValueProgress();
-  st.SetExpeditions_Food_Consumed(Plus(st.Expeditions_Food_Consumed(), std::abs(m_Food->TurnDelta())));
+  st.Add(&Statistics::SetExpeditions_Food_Consumed, &Statistics::Expeditions_Food_Consumed,
+         std::abs(m_Food->TurnDelta()));
   if (speed > 0.0f) {
     m_Fuel->CurrentValueProgress();
-    st.SetExpeditions_Fuel_Burned(Plus(st.Expeditions_Fuel_Burned(), std::abs(m_Fuel->TurnDelta())));
+    st.Add(&Statistics::SetExpeditions_Fuel_Burned, &Statistics::Expeditions_Fuel_Burned,
+           std::abs(m_Fuel->TurnDelta()));
   }
   m_Drones->ResetCurrentValue();
 
@@ -460,8 +453,9 @@ bool Expedition::WorthNotice(const GameParameter& p, int delta, bool hasPowerUps
 
 void Expedition::checkTotalAlarm() {
   int low = 0;
-  for (BasicResource* r : {static_cast<BasicResource*>(m_Strength.Get()), static_cast<BasicResource*>(m_Health.Get()),
-                           static_cast<BasicResource*>(m_Air.Get()), static_cast<BasicResource*>(m_Food.Get())}) {
+  for (OutcomeParameter p :
+       {OutcomeParameter::Strength, OutcomeParameter::Health, OutcomeParameter::Air, OutcomeParameter::Food}) {
+    const BasicResource* r = Quantity(p);
     if (r && r->CurrentValue() <= r->MinAlarmValue() / 2) ++low;
   }
   if (low == 0) {
@@ -481,16 +475,9 @@ void Expedition::checkTotalAlarm() {
 
 void Expedition::AskCasualQuestion(const char* tipId) {
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.MessageID = tipId;
-  dlg.ConfirmButtonTextId = TextIds::c_CANCEL;
-  dlg.RejectButtonTextId = TextIds::c_END_TURN;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = false;
-  dlg.CloseOnConfirm = true;
-  dlg.CloseOnReject = true;
+  dlg.SetQuestion(tipId, TextIds::c_CANCEL, TextIds::c_END_TURN, nullptr, [this] { makeStepImplementation(); });
   dlg.ConfirmCancels = true;
-  dlg.SetConfirmHandler(nullptr);
-  dlg.SetRejectHandler([this] { makeStepImplementation(); });
+  dlg.SetConfirmHandler(nullptr);  // "Cancel" only closes, whatever was set before
   OpenOwned(dlg);
 }
 
@@ -528,11 +515,7 @@ void Expedition::LeaveSector() {
   if (!gp) return;
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
   if (gp->ExpeditionCount() == 0 && !WeMadeIt()) {
-    dlg.MessageID = TextIds::c_NOESCAPE_1ST_FLIGHT;
-    dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-    dlg.HideConfirmButton = false;
-    dlg.HideRejectButton = true;
-    dlg.CloseOnConfirm = true;
+    dlg.SetNotice(TextIds::c_NOESCAPE_1ST_FLIGHT, TextIds::c_RESUME);
     OpenOwned(dlg);
     PlaySound(m_SoundJumpOutNoEnergy);
     return;
@@ -543,14 +526,7 @@ void Expedition::LeaveSector() {
       Finish(Sector::ResultType::Passed);
       return;
     }
-    dlg.MessageID = TextIds::c_CONFIRM_CANCEL;
-    dlg.ConfirmButtonTextId = TextIds::c_YES;
-    dlg.RejectButtonTextId = TextIds::c_NO;
-    dlg.HideConfirmButton = false;
-    dlg.HideRejectButton = false;
-    dlg.CloseOnConfirm = true;
-    dlg.CloseOnReject = true;
-    dlg.SetConfirmHandler([this] {
+    dlg.SetQuestion(TextIds::c_CONFIRM_CANCEL, TextIds::c_YES, TextIds::c_NO, [this] {
       PlaySound(m_SoundJumpOut);
       Finish(Sector::ResultType::Skipped);
     });
@@ -560,11 +536,7 @@ void Expedition::LeaveSector() {
   }
   game_services::SetToken("%NEED_ENERGY%", std::to_string(EnergyToJumpOut()));
   game_services::SetToken("%HAVE_ENERGY%", std::to_string(CurrentEnergy()));
-  dlg.MessageID = TextIds::c_NOT_ENOUGH_ENERGY;
-  dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = true;
-  dlg.CloseOnConfirm = true;
+  dlg.SetNotice(TextIds::c_NOT_ENOUGH_ENERGY, TextIds::c_RESUME);
   OpenOwned(dlg);
   PlaySound(m_SoundJumpOutNoEnergy);
 }
@@ -595,11 +567,10 @@ void Expedition::Cheats_Lose() {
 
 void Expedition::Cheats_Pumpitup() {
   if (m_ended) return;
-  for (BasicResource* r : {static_cast<BasicResource*>(m_Energy.Get()), static_cast<BasicResource*>(m_Air.Get()),
-                           static_cast<BasicResource*>(m_Food.Get()), static_cast<BasicResource*>(m_Fuel.Get()),
-                           static_cast<BasicResource*>(m_Drones.Get()), static_cast<BasicResource*>(m_Health.Get()),
-                           static_cast<BasicResource*>(m_Strength.Get())}) {
-    if (r) r->SetCurrentValue(r->MaxValue());
+  for (OutcomeParameter p :
+       {OutcomeParameter::Energy, OutcomeParameter::Air, OutcomeParameter::Food, OutcomeParameter::Fuel,
+        OutcomeParameter::Drones, OutcomeParameter::Health, OutcomeParameter::Strength}) {
+    if (BasicResource* r = Quantity(p)) r->SetCurrentValue(r->MaxValue());
   }
   EventHub::SendSimpleEvent(SimpleEvents::ParameterValueChanged);
   checkTotalAlarm();
@@ -690,7 +661,9 @@ void Expedition::generateEvent() {
   EventDialogModel& dlg = ExpeditionDialogs::Event();
   if (m_CurrentEvent) {
     const GameEvent& e = *m_CurrentEvent;
-    dlg.MessageID = e.description;
+    dlg.SetQuestion(
+        e.description, e.answer[0], e.answer[1], [this] { EventResultHandler(true); },
+        [this] { EventResultHandler(false); });
     dlg.Icon.clear();
     if (e.image > 0) {
       GameData* gd = GameData::Instance();
@@ -702,22 +675,12 @@ void Expedition::generateEvent() {
                                      "\"): image " + std::to_string(e.image) +
                                      " is beyond GameData.m_EventSprites; shown without a picture.");
     }
-    dlg.ConfirmButtonTextId = e.answer[0];
-    dlg.RejectButtonTextId = e.answer[1];
-    dlg.SetConfirmHandler([this] { EventResultHandler(true); });
-    dlg.SetRejectHandler([this] { EventResultHandler(false); });
   } else {
-    dlg.MessageID = TextIds::c_NO_EVENT;
+    dlg.SetQuestion(
+        TextIds::c_NO_EVENT, TextIds::c_NO_EVENT_CONFIRM, TextIds::c_NO_EVENT_REJECT, [this] { AfterEventDialog(); },
+        [this] { AfterEventDialog(); });
     dlg.Icon.clear();
-    dlg.ConfirmButtonTextId = TextIds::c_NO_EVENT_CONFIRM;
-    dlg.RejectButtonTextId = TextIds::c_NO_EVENT_REJECT;
-    dlg.SetConfirmHandler([this] { AfterEventDialog(); });
-    dlg.SetRejectHandler([this] { AfterEventDialog(); });
   }
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = false;
-  dlg.CloseOnConfirm = true;
-  dlg.CloseOnReject = true;
   OpenOwned(dlg);
 }
 
@@ -780,7 +743,7 @@ int Expedition::GetActionValue(const std::string& operation, const std::string& 
 }
 
 void Expedition::ApplyEventToParameter(BasicResource& resource, int value, EventResultDialogModel& dialog) {
-  resource.SetCurrentValue(Plus(resource.CurrentValue(), value));
+  resource.SetCurrentValue(SaturatingAdd(resource.CurrentValue(), value));
   dialog.AddIconValue(resource.m_Icon, value);
 }
 
@@ -811,7 +774,30 @@ void Expedition::ApplyEventToMinerals(int value, EventResultDialogModel& dialog)
   inv->AddItem(item->m_item, value);
   dialog.AddIconValue(inv->GetItemIcon(item->m_item), value);
   if (GamePlayer* gp = m_GamePlayer.Get())
-    gp->m_Statistics.SetMinerals_Found(Plus(gp->m_Statistics.Minerals_Found(), value));
+    gp->m_Statistics.Add(&Statistics::SetMinerals_Found, &Statistics::Minerals_Found, value);
+}
+
+BasicResource* Expedition::Quantity(OutcomeParameter p) const {
+  switch (p) {
+    case OutcomeParameter::Fuel:
+      return m_Fuel.Get();
+    case OutcomeParameter::Food:
+      return m_Food.Get();
+    case OutcomeParameter::Air:
+      return m_Air.Get();
+    case OutcomeParameter::Health:
+      return m_Health.Get();
+    case OutcomeParameter::Strength:
+      return m_Strength.Get();
+    case OutcomeParameter::Drones:
+      return m_Drones.Get();
+    case OutcomeParameter::Energy:
+      return m_Energy.Get();
+    case OutcomeParameter::Mineral:
+    case OutcomeParameter::Credits:
+      return nullptr;
+  }
+  return nullptr;
 }
 
 void Expedition::ApplyEvent(const std::string& action, EventResultDialogModel& dialog) {
@@ -828,25 +814,24 @@ void Expedition::ApplyEvent(const std::string& action, EventResultDialogModel& d
     const float mod = m_ProbByLevel ? GameData::BandMultiplier(a.parameterName, *m_ProbByLevel) : 1.0f;
     const std::string operation = a.operation == OutcomeOperation::Minus ? "min" : "plus";
     const int amount = GetActionValue(operation, a.value, set ? *set : kNone, mod);
-    BasicResource* target = nullptr;
-    switch (a.parameter) {
-      case OutcomeParameter::Fuel: target = m_Fuel.Get(); break;
-      case OutcomeParameter::Food: target = m_Food.Get(); break;
-      case OutcomeParameter::Air: target = m_Air.Get(); break;
-      case OutcomeParameter::Health: target = m_Health.Get(); break;
-      case OutcomeParameter::Strength: target = m_Strength.Get(); break;
-      case OutcomeParameter::Drones: target = m_Drones.Get(); break;
-      case OutcomeParameter::Energy: target = m_Energy.Get(); break;
-      case OutcomeParameter::Mineral: ApplyEventToMinerals(amount, dialog); continue;
-      case OutcomeParameter::Credits: ApplyEventToCredits(amount, dialog); continue;
+    if (a.parameter == OutcomeParameter::Mineral) {
+      ApplyEventToMinerals(amount, dialog);
+      continue;
     }
+    if (a.parameter == OutcomeParameter::Credits) {
+      ApplyEventToCredits(amount, dialog);
+      continue;
+    }
+    BasicResource* target = Quantity(a.parameter);
     if (!target) continue;
     ApplyEventToParameter(*target, amount, dialog);
     if (a.parameter == OutcomeParameter::Energy) {
       if (GamePlayer* gp = m_GamePlayer.Get()) {
         Statistics& st = gp->m_Statistics;
-        if (amount < 0) st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), -static_cast<long long>(amount)));
-        else st.SetExpeditions_Energy_Produced(Plus(st.Expeditions_Energy_Produced(), amount));
+        if (amount < 0)
+          st.Add(&Statistics::SetExpeditions_Energy_Consumed, &Statistics::Expeditions_Energy_Consumed,
+                 -static_cast<long long>(amount));
+        else st.Add(&Statistics::SetExpeditions_Energy_Produced, &Statistics::Expeditions_Energy_Produced, amount);
       }
     }
   }
@@ -871,9 +856,9 @@ void Expedition::CheckInevitableFail() {
 }
 
 void Expedition::RescueFirstFlight() {
-  for (BasicResource* r : {static_cast<BasicResource*>(m_Energy.Get()), static_cast<BasicResource*>(m_Health.Get()),
-                           static_cast<BasicResource*>(m_Strength.Get()), static_cast<BasicResource*>(m_Air.Get()),
-                           static_cast<BasicResource*>(m_Food.Get()), static_cast<BasicResource*>(m_Fuel.Get())}) {
+  for (OutcomeParameter p : {OutcomeParameter::Energy, OutcomeParameter::Health, OutcomeParameter::Strength,
+                             OutcomeParameter::Air, OutcomeParameter::Food, OutcomeParameter::Fuel}) {
+    BasicResource* r = Quantity(p);
     if (r && r->CurrentValue() < r->MaxValue() / 2) r->SetCurrentValue(r->MaxValue() / 2);
   }
   EventHub::SendSimpleEvent(SimpleEvents::ParameterValueChanged);
@@ -892,12 +877,8 @@ void Expedition::AfterEventDialog() {
 
   ConfirmDialogModel& confirm = ExpeditionDialogs::Confirm();
   auto openResume = [this, &confirm](const char* messageId, std::function<void()> onConfirm) {
-    confirm.MessageID = messageId;
-    confirm.ConfirmButtonTextId = TextIds::c_RESUME;
-    confirm.HideConfirmButton = false;
-    confirm.HideRejectButton = true;
-    confirm.CloseOnConfirm = true;
-    confirm.SetConfirmHandler(std::move(onConfirm));
+    confirm.SetNotice(messageId, TextIds::c_RESUME);
+    confirm.SetConfirmHandler(std::move(onConfirm));  // null clears: the inevitable-fail notice only closes
     OpenOwned(confirm);
   };
 

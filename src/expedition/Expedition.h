@@ -19,6 +19,7 @@
 
 class GamePlayer;
 class GameEvent;
+enum class OutcomeParameter;
 class Spaceship;
 class EventResultDialogModel;
 class DialogModelBase;
@@ -137,6 +138,9 @@ class Expedition : public ResourceHost {
   // The signed amount of one action; also picks the result sound.
   int GetActionValue(const std::string& operation, const std::string& value, const GameData::Parameter_XYZ& parameter,
                      float modXYZ);
+  // The expedition's quantity an outcome parameter names; null for the ones that are
+  // not a quantity of the expedition (minerals, credits) and before the quantity is made.
+  BasicResource* Quantity(OutcomeParameter p) const;
   void ApplyEventToParameter(BasicResource& resource, int value, EventResultDialogModel& dialog);
   void ApplyEventToCredits(int value, EventResultDialogModel& dialog);
   void ApplyEventToMinerals(int value, EventResultDialogModel& dialog);

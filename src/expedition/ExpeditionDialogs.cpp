@@ -49,13 +49,31 @@ void DialogModelBase::FinishClose() {
 
 // ---- ConfirmDialogModel ----
 
-void ConfirmDialogModel::SetModeSimpleYesConfirm(const std::string& messageId) {
-  ConfirmButtonTextId = IdTextYes;
-  CloseOnConfirm = true;
+void ConfirmDialogModel::SetNotice(const std::string& messageId, const std::string& buttonTextId,
+                                   std::function<void()> onConfirm) {
+  MessageID = messageId;
+  ConfirmButtonTextId = buttonTextId;
   HideConfirmButton = false;
   HideRejectButton = true;
-  MessageID = messageId;
+  CloseOnConfirm = true;
+  if (onConfirm) SetConfirmHandler(std::move(onConfirm));
 }
+
+void ConfirmDialogModel::SetQuestion(const std::string& messageId, const std::string& confirmTextId,
+                                     const std::string& rejectTextId, std::function<void()> onConfirm,
+                                     std::function<void()> onReject) {
+  MessageID = messageId;
+  ConfirmButtonTextId = confirmTextId;
+  RejectButtonTextId = rejectTextId;
+  HideConfirmButton = false;
+  HideRejectButton = false;
+  CloseOnConfirm = true;
+  CloseOnReject = true;
+  if (onConfirm) SetConfirmHandler(std::move(onConfirm));
+  if (onReject) SetRejectHandler(std::move(onReject));
+}
+
+void ConfirmDialogModel::SetModeSimpleYesConfirm(const std::string& messageId) { SetNotice(messageId, IdTextYes); }
 
 void ConfirmDialogModel::SetModeSimpleClose(const std::string& messageId) {
   HideConfirmButton = true;

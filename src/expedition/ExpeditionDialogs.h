@@ -90,7 +90,15 @@ class ConfirmDialogModel : public DialogModelBase {
   void SetRejectHandler(std::function<void()> onReject) { m_onReject = std::move(onReject); }
   bool HasConfirmHandler() const { return static_cast<bool>(m_onConfirm); }
   bool HasRejectHandler() const { return static_cast<bool>(m_onReject); }
-  // Confirm label "ID_YES", closes on confirm, confirm shown, reject hidden, message set.
+  // A message with one button, labelled `buttonTextId`, that closes the dialog; the
+  // reject button hidden. A handler given replaces the confirm handler; none leaves
+  // it as it is (Close clears the handlers).
+  void SetNotice(const std::string& messageId, const std::string& buttonTextId, std::function<void()> onConfirm = {});
+  // A question with two answers, both shown and both closing the dialog. Handlers
+  // given replace the ones set; none leave them as they are.
+  void SetQuestion(const std::string& messageId, const std::string& confirmTextId, const std::string& rejectTextId,
+                   std::function<void()> onConfirm = {}, std::function<void()> onReject = {});
+  // SetNotice with the button "ID_YES".
   void SetModeSimpleYesConfirm(const std::string& messageId);
   // Both buttons hidden, message set.
   void SetModeSimpleClose(const std::string& messageId);

@@ -29,8 +29,6 @@ namespace {
 using TextIds = Constants::TextIds;
 
 using game_services::ReportStatistic;
-// Adds to an int32 statistic without overflowing it.
-constexpr auto* Plus = &SaturatingAdd;
 
 // Current values of the running expedition for the analytics of a first flight.
 engine::AnalyticsProperties FlightProperties(const Sector& sector, const Expedition* e) {
@@ -51,12 +49,7 @@ engine::AnalyticsProperties FlightProperties(const Sector& sector, const Expedit
 
 void OpenResumeDialog(const std::string& messageId, std::function<void()> onConfirm) {
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.MessageID = messageId;
-  dlg.ConfirmButtonTextId = TextIds::c_RESUME;
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = true;
-  dlg.CloseOnConfirm = true;
-  dlg.SetConfirmHandler(std::move(onConfirm));
+  dlg.SetNotice(messageId, TextIds::c_RESUME, std::move(onConfirm));
   dlg.Open();
 }
 }  // namespace
@@ -165,8 +158,8 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
       if (below1(expedition->m_Strength)) ++st.Death_Cause_Strength;
     }
   } else if (skipped) {
-    st.SetExpeditions_Aborted_Jump(Plus(st.Expeditions_Aborted_Jump(), 1));
-    st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), jumpOut));
+    st.Add(&Statistics::SetExpeditions_Aborted_Jump, &Statistics::Expeditions_Aborted_Jump, 1);
+    st.Add(&Statistics::SetExpeditions_Energy_Consumed, &Statistics::Expeditions_Energy_Consumed, jumpOut);
   }
   if ((lost || skipped) && firstFlight) {
     game_services::LogEvent(lost ? "first_flight_death" : "first_flight_skipped", FlightProperties(sector, expedition),
@@ -174,11 +167,11 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
   }
   if (passed) {
     ++m_EpisodeDynamics.SectorsCompleted;
-    st.SetExpeditions_Successfull(Plus(st.Expeditions_Successfull(), 1));
-    st.SetExpeditions_Sectors_Opened(Plus(st.Expeditions_Sectors_Opened(), 1));
+    st.Add(&Statistics::SetExpeditions_Successfull, &Statistics::Expeditions_Successfull, 1);
+    st.Add(&Statistics::SetExpeditions_Sectors_Opened, &Statistics::Expeditions_Sectors_Opened, 1);
     st.SetExpeditions_Longest(sector.LengthDone());
     st.SetExpeditions_Longest_Sector(sector.Distance());
-    st.SetExpeditions_Energy_Consumed(Plus(st.Expeditions_Energy_Consumed(), jumpOut));
+    st.Add(&Statistics::SetExpeditions_Energy_Consumed, &Statistics::Expeditions_Energy_Consumed, jumpOut);
     game_services::LogEvent("expedition_complete_" + std::to_string(st.Expeditions_Successfull()), {},
                             AnalyticsChannels::Both, false);
     if (firstFlight) game_services::LogEvent("first_flight_complete", {}, AnalyticsChannels::Both, false);
@@ -262,7 +255,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
           }
           inv->AddItem(item.m_item, n);
           dlg.SetQty(static_cast<int>(item.m_item) - 1, n);
-          st.SetMinerals_Found(Plus(st.Minerals_Found(), n));
+          st.Add(&Statistics::SetMinerals_Found, &Statistics::Minerals_Found, n);
         }
       } else {
         DataProblems::ReportOnce("loot-missing:" + name, "Loot list \"" + engine::Log::Neutralize(name) +

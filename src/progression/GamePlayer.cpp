@@ -43,14 +43,6 @@ int64_t TruncateStored(float value) {
   return static_cast<int64_t>(d);
 }
 
-// A statistics counter moved by a credit difference, saturating at the int32 range.
-int32_t AddClamped(int32_t counter, int64_t delta) {
-  int64_t sum = static_cast<int64_t>(counter) + delta;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(sum);
-}
-
 // The text form of the galaxy counters, as one log line.
 void LogDynamics(const EpisodeDynamics& dyn) {
   std::string text = dyn.ToString();
@@ -96,8 +88,8 @@ void GamePlayer::SetSpaceShipOwned(bool owned) {
 
 void GamePlayer::SetPlayerCredits(int64_t value) {
   const int64_t old = m_PlayerCredits;
-  if (value > old) m_Statistics.SetCredits_Earned(AddClamped(m_Statistics.Credits_Earned(), value - old));
-  else m_Statistics.SetCredits_Spent(AddClamped(m_Statistics.Credits_Spent(), old - value));
+  if (value > old) m_Statistics.Add(&Statistics::SetCredits_Earned, &Statistics::Credits_Earned, value - old);
+  else m_Statistics.Add(&Statistics::SetCredits_Spent, &Statistics::Credits_Spent, old - value);
   m_PlayerCredits = value < 0 ? 0 : value;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/data/Record.h"
 #include "foundation/Constants.h"
 #include "foundation/GameServices.h"
+#include "foundation/Helpers.h"
 #include "progression/GameData.h"
 #include "ships/Spaceship.h"
 
@@ -35,6 +36,10 @@ std::string Rate(long long value) { return std::to_string(value) + " %"; }
 void Statistics::Init() {
   Events_Open.clear();
   Quests_Open.clear();
+}
+
+void Statistics::Add(void (Statistics::*set)(int32_t), int32_t (Statistics::*get)() const, long long delta) {
+  (this->*set)(SaturatingAdd((this->*get)(), delta));
 }
 
 void Statistics::SetExpeditions_Successfull(int32_t v) {

@@ -63,6 +63,11 @@ class Statistics {
   int32_t Spaceships_Upgrades() const { return m_Spaceships_Upgrades; }
   void SetSpaceships_Upgrades(int32_t v);
 
+  // Adds `delta` to an int32 counter through its setter, so the change is reported as
+  // a set would be; the sum saturates at the int32 range.
+  // st.Add(&Statistics::SetMinerals_Found, &Statistics::Minerals_Found, n)
+  void Add(void (Statistics::*set)(int32_t), int32_t (Statistics::*get)() const, long long delta);
+
   // Public counters: changed directly by their users, reported nowhere.
   float Expeditions_Distance_Turbo_Mode = 0;
   int64_t Expeditions_Ticks = 0;  // time flown, in ticks of 100 ns

@@ -70,13 +70,29 @@ void DialogActionConfirm::SetKeyHints(const std::string& confirmKey, const std::
   set(m_rejectKey.Get(), rejectKey);
 }
 
-void DialogActionConfirm::SetModeSimpleYesConfirm(std::string_view messageId) {
-  SetConfirmButtonTextId(IdTextYes);
-  CloseOnConfirm = true;
+void DialogActionConfirm::SetNotice(std::string_view messageId, std::string_view buttonTextId, Callback onConfirm) {
+  SetMessageID(messageId);
+  SetConfirmButtonTextId(buttonTextId);
   HideConfirmButton = false;
   m_hideRejectButton = true;
-  SetMessageID(messageId);
+  CloseOnConfirm = true;
+  if (onConfirm) SetConfirmHandler(std::move(onConfirm));
 }
+
+void DialogActionConfirm::SetQuestion(std::string_view messageId, std::string_view confirmTextId,
+                                      std::string_view rejectTextId, Callback onConfirm, Callback onReject) {
+  SetMessageID(messageId);
+  SetConfirmButtonTextId(confirmTextId);
+  SetRejectButtonTextId(rejectTextId);
+  HideConfirmButton = false;
+  m_hideRejectButton = false;
+  CloseOnConfirm = true;
+  CloseOnReject = true;
+  if (onConfirm) SetConfirmHandler(std::move(onConfirm));
+  if (onReject) SetRejectHandler(std::move(onReject));
+}
+
+void DialogActionConfirm::SetModeSimpleYesConfirm(std::string_view messageId) { SetNotice(messageId, IdTextYes); }
 
 void DialogActionConfirm::SetModeSimpleClose(std::string_view messageId) {
   HideConfirmButton = true;

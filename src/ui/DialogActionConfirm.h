@@ -4,13 +4,10 @@
 // handler set in code, and closing the dialog when asked to.
 //
 //   auto* d = DialogManager::Instance()->GetDialog<DialogActionConfirm>();
-//   d->SetMessageID("ID_CONFIRM_LAUNCH");
-//   d->SetConfirmButtonTextId("ID_YES");
-//   d->SetRejectButtonTextId("ID_NO");
-//   d->SetHideRejectButton(false);
-//   d->CloseOnConfirm = d->CloseOnReject = true;
-//   d->SetConfirmHandler([] { ... });
+//   d->SetQuestion("ID_CONFIRM_LAUNCH", "ID_YES", "ID_NO", [] { ... });
 //   d->Open();
+//
+// (SetNotice is the one-button form; the fields stay open for other shapes.)
 //
 // Close() returns the configuration to its defaults (handlers, calls, events
 // and send flags cleared, reject button, close button and coin image hidden,
@@ -90,7 +87,15 @@ class DialogActionConfirm : public DialogBase {
   bool HasConfirmHandler() const { return static_cast<bool>(m_onConfirm); }
   bool HasRejectHandler() const { return static_cast<bool>(m_onReject); }
 
-  // Confirm label "ID_YES", closes on confirm, confirm shown, reject hidden, message set.
+  // A message with one button, labelled `buttonTextId`, that closes the dialog; the
+  // reject button hidden. A handler given replaces the confirm handler; none leaves
+  // it as it is (Close clears the handlers).
+  void SetNotice(std::string_view messageId, std::string_view buttonTextId, Callback onConfirm = nullptr);
+  // A question with two answers, both shown and both closing the dialog. Handlers
+  // given replace the ones set; none leave them as they are.
+  void SetQuestion(std::string_view messageId, std::string_view confirmTextId, std::string_view rejectTextId,
+                   Callback onConfirm = nullptr, Callback onReject = nullptr);
+  // SetNotice with the button "ID_YES".
   void SetModeSimpleYesConfirm(std::string_view messageId);
   // Confirm and reject hidden, message set.
   void SetModeSimpleClose(std::string_view messageId);

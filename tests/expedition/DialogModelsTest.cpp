@@ -1,6 +1,8 @@
 // What the expedition dialogs hold and do without their layouts.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "expedition/ExpeditionDialogs.h"
 #include "expedition/ExpeditionTestSupport.h"
 
@@ -58,6 +60,71 @@ TEST_F(DialogModelsTest, ConfirmDialogRunsItsActionsInOrderAndResetsOnClose) {
   EXPECT_FALSE(dlg.HasConfirmHandler());
   EXPECT_FALSE(dlg.CloseOnConfirm);  // kept as set
   EventHub::Disconnect(SimpleEvents::Tutorial1, this, "order");
+}
+
+// The one-call shapes change exactly the fields of their shape and leave the rest
+// (the coin image, the events, which answer cancels) as the last user set them.
+TEST_F(DialogModelsTest, NoticeAndQuestionSetExactlyTheirFields) {
+  auto fields = [](const ConfirmDialogModel& d) {
+    return std::make_tuple(d.MessageID, d.ConfirmButtonTextId, d.RejectButtonTextId, d.ConfirmText, d.Icon,
+                           d.HideConfirmButton, d.HideRejectButton, d.HideCloseButton, d.CloseOnConfirm,
+                           d.CloseOnReject, d.HideConfirmCoinImage, d.ConfirmCancels, d.SendSimpleConfirmEvent,
+                           d.SendSimpleRejectEvent, d.ConfirmEvent, d.RejectEvent);
+  };
+  auto dirty = [](ConfirmDialogModel& d) {
+    d.MessageID = "old";
+    d.ConfirmButtonTextId = "old-yes";
+    d.RejectButtonTextId = "old-no";
+    d.ConfirmText = "7";
+    d.Icon = "old.svg";
+    d.HideConfirmButton = true;
+    d.HideRejectButton = false;
+    d.HideCloseButton = false;
+    d.CloseOnConfirm = false;
+    d.CloseOnReject = false;
+    d.HideConfirmCoinImage = false;
+    d.ConfirmCancels = true;
+    d.SendSimpleConfirmEvent = true;
+    d.SendSimpleRejectEvent = true;
+    d.ConfirmEvent = SimpleEvents::Tutorial1;
+    d.RejectEvent = SimpleEvents::Tutorial1;
+  };
+
+  ConfirmDialogModel notice, expected;
+  dirty(notice);
+  dirty(expected);
+  notice.SetNotice("ID_MSG", "ID_RESUME");
+  expected.MessageID = "ID_MSG";
+  expected.ConfirmButtonTextId = "ID_RESUME";
+  expected.HideConfirmButton = false;
+  expected.HideRejectButton = true;
+  expected.CloseOnConfirm = true;
+  EXPECT_EQ(fields(notice), fields(expected));
+
+  ConfirmDialogModel question;
+  dirty(question);
+  dirty(expected);
+  question.SetQuestion("ID_Q", "ID_YES", "ID_NO");
+  expected.MessageID = "ID_Q";
+  expected.ConfirmButtonTextId = "ID_YES";
+  expected.RejectButtonTextId = "ID_NO";
+  expected.HideConfirmButton = false;
+  expected.HideRejectButton = false;
+  expected.CloseOnConfirm = true;
+  expected.CloseOnReject = true;
+  EXPECT_EQ(fields(question), fields(expected));
+
+  // A handler given replaces the one set; none given leaves it.
+  std::vector<std::string> ran;
+  ConfirmDialogModel d;
+  d.SetConfirmHandler([&ran] { ran.push_back("old yes"); });
+  d.SetRejectHandler([&ran] { ran.push_back("old no"); });
+  d.SetQuestion("ID_Q", "ID_YES", "ID_NO", [&ran] { ran.push_back("yes"); });
+  d.SetNotice("ID_MSG", "ID_RESUME");
+  d.CloseOnConfirm = d.CloseOnReject = false;  // closing would clear the handlers
+  d.OnConfirmButtonClicked();
+  d.OnRejectButtonClicked();
+  EXPECT_EQ(ran, (std::vector<std::string>{"yes", "old no"}));
 }
 
 TEST_F(DialogModelsTest, OpeningAnOpenDialogKeepsItsCloseCallback) {

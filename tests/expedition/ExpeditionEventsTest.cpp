@@ -226,6 +226,32 @@ TEST_F(ExpeditionEventsTest, OutcomesChangeTheQuantitiesAndListTheirRows) {
   EXPECT_EQ(gamePlayer->m_Statistics.Credits_Earned(), 30);
 }
 
+// Each outcome parameter names its own quantity of the expedition; minerals and
+// credits belong to the player and name none.
+TEST_F(ExpeditionEventsTest, EveryOutcomeParameterNamesItsQuantity) {
+  Expedition* e = Start("[]");
+  const std::pair<OutcomeParameter, const BasicResource*> cases[] = {
+      {OutcomeParameter::Fuel, e->m_Fuel.Get()},
+      {OutcomeParameter::Food, e->m_Food.Get()},
+      {OutcomeParameter::Air, e->m_Air.Get()},
+      {OutcomeParameter::Health, e->m_Health.Get()},
+      {OutcomeParameter::Strength, e->m_Strength.Get()},
+      {OutcomeParameter::Drones, e->m_Drones.Get()},
+      {OutcomeParameter::Energy, e->m_Energy.Get()},
+      {OutcomeParameter::Mineral, nullptr},
+      {OutcomeParameter::Credits, nullptr},
+  };
+  // The table lists the enum in order, so a new parameter fails here until it is mapped.
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(OutcomeParameter::Credits) + 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& [parameter, quantity] = cases[i];
+    EXPECT_EQ(static_cast<size_t>(parameter), i);
+    const bool players = parameter == OutcomeParameter::Mineral || parameter == OutcomeParameter::Credits;
+    ASSERT_EQ(quantity == nullptr, players) << OutcomeParameterName(parameter);  // the expedition made it
+    EXPECT_EQ(e->Quantity(parameter), quantity) << OutcomeParameterName(parameter);
+  }
+}
+
 TEST_F(ExpeditionEventsTest, TheLastAppliedActionChoosesTheSound) {
   Expedition* e = Start("[]");
   EventResultDialogModel& dlg = Result();

@@ -137,6 +137,22 @@ TEST_F(StatisticsTest, JumpAndLossEachCountOneMoreFailure) {
   EXPECT_EQ(s.Expeditions_Failed(), 3);
 }
 
+// Add goes through the setter (so it reports, and a jump still counts a failure)
+// and stops at the ends of the int32 range instead of wrapping.
+TEST_F(StatisticsTest, AddReportsThroughTheSetterAndSaturates) {
+  Statistics s;
+  s.Add(&Statistics::SetMinerals_Found, &Statistics::Minerals_Found, 5);
+  s.Add(&Statistics::SetMinerals_Found, &Statistics::Minerals_Found, INT32_MAX);
+  EXPECT_EQ(s.Minerals_Found(), INT32_MAX);
+  s.Add(&Statistics::SetCredits_Spent, &Statistics::Credits_Spent, -static_cast<long long>(INT32_MAX) - 10);
+  EXPECT_EQ(s.Credits_Spent(), INT32_MIN);
+  s.Add(&Statistics::SetExpeditions_Aborted_Jump, &Statistics::Expeditions_Aborted_Jump, 1);
+  EXPECT_EQ(s.Expeditions_Failed(), 1);
+  ASSERT_GE(reports.size(), 2u);
+  EXPECT_EQ(reports[0], (Report{SimpleEvents::StatisticsMineralsFound, 5, true}));
+  EXPECT_EQ(reports[1], (Report{SimpleEvents::StatisticsMineralsFound, INT32_MAX, true}));
+}
+
 TEST_F(StatisticsTest, LongestKeepsTheMaximumAndReportsOnlyRises) {
   Statistics s;
   s.SetExpeditions_Longest(20);

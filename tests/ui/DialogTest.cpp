@@ -449,6 +449,41 @@ TEST_F(DialogSystem, ConfirmShowsOnlyTheButtonsItIsAskedFor) {
   EXPECT_THAT(shown(), ElementsAre(false, false, false, false));
 }
 
+// The notice and the question set their buttons, texts and close flags in one call,
+// over whatever the last user left, and run the handlers they are given.
+TEST_F(DialogSystem, NoticeAndQuestionSetTheirButtonsInOneCall) {
+  auto shown = [&] {
+    return std::vector<bool>{confirm->m_confirmButton->gameObject()->activeSelf(),
+                             confirm->m_rejectButton->gameObject()->activeSelf()};
+  };
+  int answers = 0;
+  confirm->HideConfirmButton = true;
+  confirm->CloseOnConfirm = false;
+  confirm->SetNotice("ID_ALPHA", "ID_NO", [&answers] { answers += 1; });
+  confirm->Open();
+  EXPECT_THAT(shown(), ElementsAre(true, false));
+  EXPECT_EQ(confirm->MessageID(), "ID_ALPHA");
+  EXPECT_EQ(confirm->ConfirmButtonTextId(), "ID_NO");
+  confirm->OnConfirmButtonClicked();
+  EXPECT_EQ(answers, 1);
+  Frames(120);
+  EXPECT_FALSE(confirm->IsOpen());  // the button closed it
+
+  confirm->HideConfirmButton = true;
+  confirm->SetQuestion("ID_BETA", "ID_YES", "ID_NO", nullptr, [&answers] { answers += 10; });
+  confirm->Open();
+  EXPECT_THAT(shown(), ElementsAre(true, true));
+  EXPECT_EQ(confirm->MessageID(), "ID_BETA");
+  EXPECT_EQ(confirm->ConfirmButtonTextId(), "ID_YES");
+  EXPECT_EQ(confirm->RejectButtonTextId(), "ID_NO");
+  EXPECT_TRUE(confirm->CloseOnConfirm);
+  EXPECT_FALSE(confirm->HasConfirmHandler());  // none given, and the last one went with Close
+  confirm->OnRejectButtonClicked();
+  EXPECT_EQ(answers, 11);
+  Frames(120);
+  EXPECT_FALSE(confirm->IsOpen());
+}
+
 // Outside the cabin (whose questions answer their keys themselves) the confirmation
 // takes its own keys: Enter or Space the confirm button, the back key the reject
 // button, either key the only button. The key of the frame that opened it is not an

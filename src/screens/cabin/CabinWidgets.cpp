@@ -377,25 +377,14 @@ void PowerUpButton::ApplyPowerUp() {
   if (GetCount() >= 1 && item) {
     EventHub::SendSimpleEvent(SimpleEvents::Tutorial1);
     game_services::SetToken("%POWERUP_NAME%", LocalizedText(item->NameId()));
-    dlg.MessageID = item->DescriptionId() + "+ID_POWERUP_APPLY_Q";
-    dlg.ConfirmButtonTextId = "ID_YES";
-    dlg.RejectButtonTextId = "ID_NO";
-    dlg.HideConfirmButton = false;
-    dlg.HideRejectButton = false;
-    dlg.CloseOnConfirm = true;
-    dlg.CloseOnReject = true;
     const InventoryItemId id = m_InventoryItemId;
-    dlg.SetConfirmHandler([id] {
+    dlg.SetQuestion(item->DescriptionId() + "+ID_POWERUP_APPLY_Q", "ID_YES", "ID_NO", [id] {
       if (Inventory* i = Inventory::Instance()) i->ConsumeItem(id, 1);
     });
     dlg.Open();
     return;
   }
-  dlg.MessageID = "ID_CABIN_NOPOWERUP";
-  dlg.ConfirmButtonTextId = "ID_RESUME";
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = true;
-  dlg.CloseOnConfirm = true;
+  dlg.SetNotice("ID_CABIN_NOPOWERUP", "ID_RESUME");
   dlg.Open();
 }
 

@@ -52,12 +52,7 @@ void OpenResume(const std::string& messageId, std::function<void()> onConfirm) {
     engine::Log::Error("GlobalMap: no DialogActionConfirm to show \"" + messageId + "\"");
     return;
   }
-  d->SetMessageID(messageId);
-  d->SetConfirmButtonTextId("ID_RESUME");
-  d->HideConfirmButton = false;
-  d->SetHideRejectButton(true);
-  d->CloseOnConfirm = true;
-  if (onConfirm) d->SetConfirmHandler(std::move(onConfirm));
+  d->SetNotice(messageId, "ID_RESUME", std::move(onConfirm));
   d->Open();
 }
 

@@ -399,15 +399,8 @@ void GlobalMapScrollList::ProcessButtonClick(const std::shared_ptr<Sector>& sect
   }
   EventHub::SendSimpleEvent(SimpleEvents::Tutorial_GM_FirstSector);
   if (confirm) {
-    confirm->SetMessageID("ID_CONFIRM_LAUNCH");
-    confirm->SetConfirmButtonTextId("ID_YES");
-    confirm->SetRejectButtonTextId("ID_NO");
-    confirm->CloseOnConfirm = true;
-    confirm->CloseOnReject = true;
-    confirm->HideConfirmButton = false;
-    confirm->SetHideRejectButton(false);
     const int row = svb->Row(), column = svb->Column();
-    confirm->SetConfirmHandler([row, column] {
+    confirm->SetQuestion("ID_CONFIRM_LAUNCH", "ID_YES", "ID_NO", [row, column] {
       if (GamePlayer* p = GamePlayer::Instance()) p->LaunchExpedition(row, column);
     });
     confirm->Open();

@@ -36,14 +36,7 @@ void LaunchExpeditionUpdater::Update() {
 
 void LaunchExpeditionUpdater::AskExit() {
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.MessageID = "ID_EXIT_GAME_CONFIRMATION";
-  dlg.ConfirmButtonTextId = "ID_YES";
-  dlg.RejectButtonTextId = "ID_NO";
-  dlg.HideConfirmButton = false;
-  dlg.HideRejectButton = false;
-  dlg.CloseOnConfirm = true;
-  dlg.CloseOnReject = true;
-  dlg.SetConfirmHandler([] {
+  dlg.SetQuestion("ID_EXIT_GAME_CONFIRMATION", "ID_YES", "ID_NO", [] {
     auto& quit = GameServices::Get().quitApplication;
     if (quit) quit();
   });
