@@ -38,6 +38,14 @@ class DialogModelBase {
   // owner can close it when it goes away; forgotten when the dialog closes.
   void SetOwner(const void* owner) { m_owner = owner; }
   const void* Owner() const { return m_owner; }
+  // For the engine's reset: forgets the dialog's configuration and that it is open,
+  // running none of its callbacks (what they reach is gone with the scenes).
+  void ForgetOnReset() {
+    ResetForNextUse();
+    m_isOpen = false;
+    m_owner = nullptr;
+    m_onClose = nullptr;
+  }
 
  protected:
   // The screen layer draws and animates here; the headless base does nothing.

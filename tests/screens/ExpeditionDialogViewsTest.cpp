@@ -282,6 +282,27 @@ TEST_F(DialogViewsTest, ConfirmationIsDrawnByTheManagersDialogAndReopensAtOnce) 
   EXPECT_EQ(first, 1);
 }
 
+// The confirmation's presenter outlives the scenes. A question left open when the
+// engine resets (a run that ends mid-question) is forgotten with its handlers, so the
+// next run's first question opens; none of the old handlers runs.
+TEST_F(DialogViewsTest, AQuestionOpenAtTheEngineResetDoesNotBlockTheNextRun) {
+  ConfirmDialogModel& m = ExpeditionDialogs::Confirm();
+  ASSERT_EQ(&m, &ConfirmDialogPresenter::Instance());
+  int closed = 0;
+  m.MessageID = "ID_CONFIRM_CANCEL";
+  m.SetConfirmHandler([] {});
+  m.Open([&] { ++closed; });
+  ASSERT_TRUE(m.IsOpen());
+  engine::Engine::Reset();
+  EXPECT_FALSE(m.IsOpen());
+  EXPECT_FALSE(m.HasConfirmHandler());
+  const int opened = m.OpenCount();
+  m.Open();
+  EXPECT_EQ(m.OpenCount(), opened + 1);
+  m.Close();
+  EXPECT_EQ(closed, 0);
+}
+
 // Keys in a question: Enter and the key that raised it go on, the back key cancels;
 // a notice with one button takes all three. Each button shows its key.
 TEST_F(DialogViewsTest, QuestionKeysGoOnWithTheRaisingKeyAndCancelWithBack) {

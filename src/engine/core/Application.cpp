@@ -2,16 +2,19 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
 std::string& Version() {
+  // Set once per program, from the build and the project settings.
   static std::string v = STARHIVE_VERSION;
   return v;
 }
 std::string& Display() {
+  // Set once per program, from the project settings.
   static std::string v = "Starhive";
   return v;
 }
@@ -49,6 +52,18 @@ void Application::NotifyQuit() {
 }
 
 void Application::SetKeepAwake(bool value) { keepAwake_ = value; }
+
+void Application::ResetRunState() {
+  quitRequested_ = false;
+  exitCode_ = 0;
+  paused_ = false;
+  quitNotified_ = false;
+}
+
+namespace {
+// Without it a quit asked in one run (a test, a QA script) ends the next one at once.
+[[maybe_unused]] const int kResetListener = Engine::AddResetListener([] { Application::ResetRunState(); });
+}  // namespace
 
 const std::string& Application::VersionName() { return Version(); }
 void Application::SetVersionName(std::string v) { Version() = std::move(v); }

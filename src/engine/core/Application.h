@@ -28,7 +28,12 @@ class Application {
   static bool IsHeadless() { return headless_; }
   static void SetHeadless(bool v) { headless_ = v; }
 
+  // Forgets a quit request and a pause; the engine's reset calls it, so the next run starts afresh.
+  static void ResetRunState();
+
  private:
+  // ResetRunState clears the quit, the exit code, the pause and quitNotified_;
+  // headless_ is set once per program, and keepAwake_ stays on once the splash turns it on.
   static inline bool quitRequested_ = false;
   static inline int exitCode_ = 0;
   static inline bool paused_ = false;

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Json.h"
@@ -69,6 +70,7 @@ std::string UtcNow() {
 // reported once per file, not once per event.
 void WriteAnalyticsLine(const std::string& line) {
   if (!Settings::Current().analyticsToFile) return;
+  // No reset: a failing file is reported once per program, not once per run.
   static std::set<std::string> reported;
   std::string path = AnalyticsFilePath();
   if (path.empty()) {
@@ -321,6 +323,8 @@ struct Registry {
   AlertButton headlessAnswer = AlertButton::Neutral;
   std::vector<Platform::ShownAlert> shownAlerts;
 };
+// The services are installed once per program (tests swap them with
+// ScopedPlatformDoubles); the engine's reset forgets only a run's alerts (below).
 Registry& Reg() {
   static Registry r;
   return r;
@@ -367,5 +371,13 @@ void Platform::Reset() {
   r.launcher.reset();
   r.headlessAnswer = AlertButton::Neutral;
 }
+
+namespace {
+// A run's alerts and the answer a script chose for them do not carry into the next run.
+[[maybe_unused]] const int kResetListener = Engine::AddResetListener([] {
+  Reg().shownAlerts.clear();
+  Reg().headlessAnswer = AlertButton::Neutral;
+});
+}  // namespace
 
 }  // namespace engine

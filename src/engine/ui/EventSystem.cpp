@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameBuilder.h"
@@ -88,6 +89,11 @@ void EventSystem::SetSelectedGameObject(GameObject* o) { Select(o); }
 const PointerEventData& EventSystem::pointer() { return E().data; }
 
 void EventSystem::Reset() { E() = EsState{}; }
+
+namespace {
+// The engine's reset forgets the pointer, the hovered objects and the selection.
+[[maybe_unused]] const int kResetListener = Engine::AddResetListener([] { EventSystem::Reset(); });
+}  // namespace
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
   std::vector<UiHitTarget> targets;

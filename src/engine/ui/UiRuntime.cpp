@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 int& HookId() {
+  // No reset: the hook stays installed across resets, like every engine hook; RemoveUiRuntime removes it.
   static int id = 0;
   return id;
 }
@@ -20,12 +21,6 @@ void RunUiPreUpdate() {
 }
 
 void InstallUiRuntime() {
-  // Engine::Reset (tests, shutdown) forgets held keys, pointers and the selection too.
-  static bool resetHooked = false;
-  if (!resetHooked) {
-    resetHooked = true;
-    Engine::AddResetListener([] { ResetUiState(); });
-  }
   RemoveUiRuntime();
   HookId() = Engine::AddHook(FramePhase::PreUpdate, [] { RunUiPreUpdate(); });
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeFields.h"
@@ -13,7 +15,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Scene.h"
 #include "text/TextLocalization.h"
 #include "text/TextTokenManager.h"
 #include "ui/DialogActionConfirm.h"
@@ -61,6 +62,8 @@ bool KeyDown(std::initializer_list<Key> keys) {
 }
 
 std::unordered_map<const DialogBase*, double>& OpenedAt() {
+  // The engine's reset forgets the open times: the dialogs they key are destroyed with the scenes.
+  [[maybe_unused]] static const int reset = engine::Engine::AddResetListener([] { OpenedAt().clear(); });
   static std::unordered_map<const DialogBase*, double> m;
   return m;
 }
@@ -404,6 +407,8 @@ std::string DialogLevelUp::MessageText() const { return ShownText(m_text.Get());
 // ---- confirmation ----
 
 ConfirmDialogPresenter& ConfirmDialogPresenter::Instance() {
+  // Outlives the scenes: a question still open at the engine's reset would keep the next run's first one from opening.
+  [[maybe_unused]] static const int reset = engine::Engine::AddResetListener([] { Instance().ForgetOnReset(); });
   static ConfirmDialogPresenter presenter;
   return presenter;
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -158,6 +159,22 @@ TEST_F(Lifecycle, ApplicationPauseAndQuitReachLiveComponents) {
   Application::SetPaused(true);  // no change, no second call
   Application::SetPaused(false);
   EXPECT_EQ(events, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+}
+
+// A quit asked in one run (a test, a QA script) must not end the next one before
+// it starts, nor report the old exit code; the pause and the quit notice go too.
+TEST_F(Lifecycle, EngineResetForgetsTheQuitAndThePause) {
+  Application::Quit(3);
+  Application::SetPaused(true);
+  Application::NotifyQuit();
+  Engine::Reset();
+  EXPECT_FALSE(Application::IsQuitRequested());
+  EXPECT_EQ(Application::ExitCode(), 0);
+  Make("a");
+  events.clear();
+  Application::SetPaused(true);  // a change again, so components hear it
+  Application::NotifyQuit();     // the new run's quit reaches them
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Pause", "a.Quit"}));
 }
 
 // ---- scenes ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataTestUtil.h"
@@ -469,6 +470,20 @@ TEST_F(PlatformTest, HeadlessAlertIsLoggedAndAnsweredWithTheConfiguredButton) {
     EXPECT_EQ(got, want);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Alert \"Rate Starhive\""));
   }
+}
+
+// The engine's reset ends a run: the alerts it showed and the answer a script chose
+// go, the installed services stay (a run installs them once).
+TEST_F(PlatformTest, EngineResetForgetsTheRunsAlertsAndKeepsTheServices) {
+  auto gs = std::make_unique<engine::ScriptedGameServices>();
+  gs->available = true;
+  Platform::SetGameServices(std::move(gs));
+  Platform::SetHeadlessAlertAnswer(AlertButton::Positive);
+  Platform::RecordShownAlert({"Rate Starhive", "Enjoying it?", "No", "Later", "Yes"}, AlertButton::Positive);
+  engine::Engine::Reset();
+  EXPECT_TRUE(Platform::ShownAlerts().empty());
+  EXPECT_EQ(Platform::HeadlessAlertAnswer(), AlertButton::Neutral);
+  EXPECT_TRUE(Platform::GameServices().IsAvailable());
 }
 
 TEST_F(PlatformTest, RegistryInstallsDoublesAndResetRestoresDesktop) {
