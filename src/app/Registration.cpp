@@ -40,6 +40,7 @@
 namespace starhive {
 
 void RegisterGameTypes() {
+  // Set once per program: the registry of types outlives a reset.
   static bool done = false;
   if (done) return;
   done = true;

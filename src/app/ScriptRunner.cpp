@@ -18,10 +18,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::map<std::string, ScriptCommand>& Commands() {
+  // Set once per program: the table of script commands.
   static std::map<std::string, ScriptCommand> c;
   return c;
 }
 std::vector<std::pair<std::string, std::function<Json()>>>& DumpProviders() {
+  // Set once per program: the sections of the state dump.
   static std::vector<std::pair<std::string, std::function<Json()>>> p;
   return p;
 }

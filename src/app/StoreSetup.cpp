@@ -123,6 +123,7 @@ bool OfferNewerBackup(const std::string& path, const BackupPrompt& prompt) {
 
 namespace {
 bool& GaveUpSaving() {
+  // No reset: InstallStoreFailureHandling clears it at the start of every run.
   static bool v = false;
   return v;
 }

@@ -37,6 +37,7 @@ struct UiCommandState {
   std::string screenshotDir;
 };
 UiCommandState& State() {
+  // No reset: the wiring to the backend, set when the game is installed.
   static UiCommandState s;
   return s;
 }

@@ -48,6 +48,7 @@ void AudioManager::PlaySfx(engine::AudioClip* clip) {
   if (!m) return;  // no sound system in this scene set (tools, some tests)
   engine::AudioSource* source = m->SfxSource();
   if (!source) {
+    // Once per program: a scene set without an effects source is reported once.
     static bool reported = false;
     if (!reported) engine::Log::Error("AudioManager on " + m->gameObject()->Path() + " has no effects source");
     reported = true;

@@ -25,6 +25,7 @@
 
 namespace {
 engine::Ref<Expedition>& RunningSlot() {
+  // No reset: a Ref reads as empty once its object is gone.
   static engine::Ref<Expedition> running;
   return running;
 }

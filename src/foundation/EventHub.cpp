@@ -11,6 +11,7 @@ std::map<SimpleEvents, ListPtr>& Map() {
   return m;
 }
 std::set<void (*)()>& Resets() {
+  // Set once per program: the typed lists' resets (EventHub::ResetForTests runs them).
   static std::set<void (*)()> r;
   return r;
 }

@@ -7,6 +7,7 @@
 namespace {
 // The last value of every token set through the table (tests and the QA dump read it).
 std::map<std::string, std::string>& Tokens() {
+  // GameServices::Reset clears it.
   static std::map<std::string, std::string> tokens;
   return tokens;
 }

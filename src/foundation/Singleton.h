@@ -68,9 +68,11 @@ class Singleton : public engine::Component {
 
  private:
   static std::mutex& Lock() {
+    // No reset: one lock for the whole program.
     static std::mutex m;
     return m;
   }
+  // RegisterReset makes the engine's reset clear this and the flag below.
   static inline engine::Ref<T> _instance;
   static inline bool applicationIsQuitting = false;
 };

@@ -16,6 +16,7 @@
 namespace {
 
 GameData::EventsLoader& Loader() {
+  // No reset: the app installs the loader once per program.
   static GameData::EventsLoader loader;
   return loader;
 }

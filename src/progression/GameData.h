@@ -119,5 +119,6 @@ class GameData : public engine::Component {
 
  private:
   void LoadEvents();
+  // No reset of its own: a Ref reads as empty once its object is gone (GameData.cpp resets the rest).
   static inline engine::Ref<GameData> s_instance;
 };

@@ -58,6 +58,7 @@ class GamePlayer : public engine::Component {
   int32_t MAX_GLOBALMAP_ROWS = 9;
   int32_t START_GLOBALMAP_ROW = 0;     // designer: the cell of a galaxy's first sector
   int32_t START_GLOBALMAP_COLUMN = 0;  // designer
+  // No reset of its own: a Ref reads as empty once its object is gone (GamePlayer.cpp resets the rest).
   static inline engine::Ref<GamePlayer> m_instance;
   std::string m_BaseSectorName;
   std::string m_SectorName;

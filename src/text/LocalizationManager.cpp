@@ -31,7 +31,7 @@ int FindLanguageIgnoreCase(const std::vector<std::string>& languages, std::strin
 }  // namespace
 
 std::mutex& LocalizationManager::LockCurLang() {
-  static std::mutex lock;  // one for the whole process
+  static std::mutex lock;  // one for the whole process: nothing to reset
   return lock;
 }
 

@@ -172,6 +172,7 @@ class TextTokenManager : public engine::Component {
   std::map<std::string, std::shared_ptr<TokenEntry>, std::less<>> m_tokens;
   std::vector<std::weak_ptr<TextTokenResolverImpl>> m_TokensAddedListeners;
   mutable std::recursive_mutex m_lock;
+  // No reset: a Ref reads as empty once its object is gone.
   static inline engine::Ref<TextTokenManager> s_instance;
 };
 

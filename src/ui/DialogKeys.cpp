@@ -4,6 +4,7 @@
 
 namespace {
 engine::Key& CurrentKey() {
+  // No reset: RaisedByKey sets it for one call and puts the previous key back.
   static engine::Key key = engine::Key::Unknown;
   return key;
 }

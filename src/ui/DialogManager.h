@@ -80,6 +80,7 @@ class DialogManager : public engine::Component {
   void InstantiateDialogs();
   void CreateDebugPanel();
 
+  // No reset: a Ref reads as empty once its object is gone.
   static inline engine::Ref<DialogManager> s_instance;
   engine::Ref<engine::GameObject> m_debugPanel;
   std::vector<engine::Ref<DialogBase>> m_openedDialogs;

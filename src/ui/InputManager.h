@@ -86,5 +86,6 @@ class InputManager : public engine::Component {
   bool m_isDragging = false;
   engine::Vec3 m_lastPressPosition{};
   bool m_wasLongPress = false;
+  // No reset: a Ref reads as empty once its object is gone, and the engine's reset destroys every scene.
   static inline engine::Ref<InputManager> m_instance;
 };

@@ -65,6 +65,8 @@ struct AudioState {
   std::vector<Ref<AudioSource>> tracked;
 };
 
+// No reset: the device is opened once per program (Init, Shutdown); tracked sources
+// are Refs, and the clips are a cache keyed by path.
 // Never destroyed: components freed during static destruction still stop their sounds here.
 AudioState& S() {
   static AudioState* s = new AudioState;
@@ -307,6 +309,7 @@ extern "C" void AlsaToDebugLog(const char* file, int line, const char* function,
                          err ? fmt::format(": error {}", err) : std::string()));
 }
 void QuietAlsa() {
+  // Once per program: the library stays loaded.
   static bool done = false;
   if (done) return;
   done = true;

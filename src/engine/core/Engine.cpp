@@ -15,10 +15,12 @@ struct Hook {
   std::function<void()> fn;
 };
 std::map<int, Hook>& Hooks() {
+  // No reset: hooks are wiring, installed and removed by their owners; they outlive a run.
   static std::map<int, Hook> h;
   return h;
 }
 int& NextHookId() {
+  // No reset: ids stay unique for the whole program.
   static int id = 1;
   return id;
 }
@@ -92,6 +94,7 @@ void Engine::RemoveHook(int id) { Hooks().erase(id); }
 
 namespace {
 std::map<int, std::function<void()>>& ResetListeners() {
+  // Set once per program: the resets themselves.
   static std::map<int, std::function<void()>> l;
   return l;
 }

@@ -332,6 +332,7 @@ struct PendingDestroy {
   std::vector<Ref<Component>> components;
 };
 PendingDestroy& Pending() {
+  // No reset: Refs read as empty once the engine's reset has destroyed the scenes.
   static PendingDestroy p;
   return p;
 }

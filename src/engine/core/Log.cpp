@@ -12,6 +12,7 @@ struct LogState {
   std::map<int, Log::Sink> sinks;
 };
 LogState& State() {
+  // No reset: the program sets the console; sinks remove themselves (LogCapture).
   static LogState s;
   return s;
 }

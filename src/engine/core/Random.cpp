@@ -55,6 +55,7 @@ State& St() {
   return st;
 }
 Generator& Cosmetic() {
+  // No reset: presentation's stream; no game result depends on it, and a caller that needs a known sequence seeds it.
   static Generator g{0xc05e71cULL};
   return g;
 }

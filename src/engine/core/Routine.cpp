@@ -48,6 +48,7 @@ struct SchedulerState {
   int resumeDepth = 0;
 };
 SchedulerState& SS() {
+  // Engine::Reset clears it (RoutineScheduler::Clear).
   static SchedulerState s;
   return s;
 }

@@ -12,6 +12,7 @@ struct TemplateState {
   TemplateBuilder fallback;
 };
 TemplateState& T() {
+  // Set once per program: the registry of template builders.
   static TemplateState t;
   return t;
 }

@@ -19,6 +19,7 @@ class Time {
   static void Reset();
 
  private:
+  // Engine::Reset rewinds these (Time::Reset).
   static inline float delta_ = 0;
   static inline float unscaledDelta_ = 0;
   static inline double time_ = 0;

@@ -19,6 +19,7 @@ const MethodInfo* TypeInfo::FindOwnMethod(std::string_view method) const {
 }
 
 TypeRegistry& TypeRegistry::Instance() {
+  // Set once per program: the registry of types.
   static TypeRegistry r;
   return r;
 }

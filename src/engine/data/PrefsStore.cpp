@@ -568,6 +568,7 @@ const bool kSqliteLogInstalled = [] { return sqlite3_config(SQLITE_CONFIG_LOG, S
 
 PrefsStore::PrefsStore() : impl_(std::make_unique<Impl>()) {
   if (!kSqliteLogInstalled) {
+    // Once per program: the log routing is set up once.
     static bool told = false;
     if (!told) Log::Warning("PrefsStore: SQLite was initialised before its log could be routed into the game's log");
     told = true;
@@ -741,18 +742,22 @@ void PrefsStore::DeleteAll() {
 
 namespace {
 std::unique_ptr<PrefsStore>& CurrentSlot() {
+  // No reset: the store is opened by the program (the test main opens a fresh one per test).
   static std::unique_ptr<PrefsStore> s;
   return s;
 }
 bool& CoalesceFlag() {
+  // No reset: set by the program's setup (SetCoalesceSaves), which outlives a run.
   static bool on = false;
   return on;
 }
 int& GroupDepth() {
+  // No reset: SaveGroup is scoped; every group that opens closes.
   static int depth = 0;
   return depth;
 }
 std::function<void(const StoreProblem&)>& FailureHandler() {
+  // No reset: the app installs and removes it (InstallStoreFailureHandling).
   static std::function<void(const StoreProblem&)> h;
   return h;
 }
@@ -871,6 +876,7 @@ int PrefsStore::Synchronous() const {
 // ---- the process-wide store ----
 namespace {
 bool& WarnedNoStore() {
+  // Once per program: the missing store is reported once.
   static bool warned = false;
   return warned;
 }
@@ -905,6 +911,7 @@ bool PrefsStore::OpenReadOnly(const std::string& path) {
 }
 
 void PrefsStore::SetCoalesceSaves(bool on) {
+  // No reset: the hook follows CoalesceFlag and stays installed across resets.
   static int hook = 0;
   if (on && !hook) hook = Engine::AddHook(FramePhase::EndOfFrame, [] { CommitFrame(); });
   if (!on && hook) {

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 GameSettings& State() {
+  // No reset: the player's settings, loaded once per program; they outlive a run.
   static GameSettings s;
   return s;
 }

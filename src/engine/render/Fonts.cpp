@@ -36,6 +36,7 @@ struct FontState {
 };
 
 FontState& F() {
+  // No reset: a cache keyed by file and size, valid across resets.
   static FontState s;
   return s;
 }

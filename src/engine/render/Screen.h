@@ -18,6 +18,7 @@ class Screen {
   static void SetFullScreenState(bool value) { fullScreen_ = value; }
 
  private:
+  // No reset: the window's size and density, which outlive a run.
   static inline int width_ = 1280;
   static inline int height_ = 720;
   static inline float dpi_ = 96.0f;

@@ -12,6 +12,7 @@ struct LayerState {
   std::set<std::string> reported;
 };
 LayerState& L() {
+  // No reset: the project's layers, set once per program; an unknown name is reported once per program.
   static LayerState s;
   return s;
 }

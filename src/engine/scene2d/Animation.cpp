@@ -20,6 +20,7 @@ struct AnimationRegistry {
 };
 
 AnimationRegistry& R() {
+  // No reset: a Ref reads as empty once its animation is gone; the update hook stays installed.
   static AnimationRegistry r;
   return r;
 }

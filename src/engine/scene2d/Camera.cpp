@@ -14,6 +14,7 @@ struct CameraRegistry {
   long long next = 0;
 };
 CameraRegistry& Reg() {
+  // No reset: cameras leave it in OnDisable, so destroying the scenes empties it.
   static CameraRegistry r;
   return r;
 }

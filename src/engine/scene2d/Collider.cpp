@@ -11,6 +11,7 @@ namespace {
 
 template <typename T>
 std::vector<T*>& Registry() {
+  // No reset: colliders leave it in OnDisable, so destroying the scenes empties it.
   static std::vector<T*> r;
   return r;
 }

@@ -26,6 +26,7 @@ struct Pass {
 };
 
 Pass& P() {
+  // No reset: it holds state only while a layout pass runs.
   static Pass p;
   return p;
 }

@@ -6,6 +6,7 @@
 namespace engine {
 namespace {
 std::function<void(int)>& Sender() {
+  // No reset: wiring the app installs once per program.
   static std::function<void(int)> s;
   return s;
 }

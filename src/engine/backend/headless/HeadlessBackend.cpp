@@ -64,6 +64,7 @@ class HeadlessBackend final : public IBackend {
 };
 
 BackendFactory& WindowFactory() {
+  // Set once per program: how to make a window.
   static BackendFactory f = nullptr;
   return f;
 }
