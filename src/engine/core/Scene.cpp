@@ -81,7 +81,7 @@ namespace {
 // other statics that are already gone. Engine::Reset and SceneManager::Shutdown
 // destroy the objects while everything is alive.
 SceneState& S() {
-  // Engine::Reset destroys its scenes (SceneManager::Shutdown).
+  // Engine::Reset destroys its scenes (SceneManager::Shutdown); builders and load listeners stay registered.
   static SceneState* s = new SceneState;
   return *s;
 }
