@@ -725,10 +725,18 @@ TEST_F(WholeExpeditionTest, LaunchPlayAndCompleteFromTheProfile) {
   AddPlayer([](GamePlayer& p) { p.m_ProbabilitiesByLevel[0].m_LootLists = {"band1"}; });
   engine::Prefs::SetInt("SettingCasual", 1);
   // The cabin scene: the seven quantities and the controller, built when "Cabin" loads.
+  // The builder holds this fixture, so it must not outlive the test (a later test that
+  // loads "Cabin" would run it on a fixture that is gone): the fixture's empty builder
+  // comes back at the end.
   engine::SceneManager::RegisterBuilder("Cabin", [this](const std::string&, engine::Scene& scene) {
     AddCabin({}, &scene);
     return true;
   });
+  struct RestoreCabin {
+    ~RestoreCabin() {
+      engine::SceneManager::RegisterBuilder("Cabin", [](const std::string&, engine::Scene&) { return true; });
+    }
+  } restoreCabin;
   engine::Engine::RunFrames(1);
   engine::Random::Seed(2024);
 
