@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/data/PrefsStore.h"
+#include "expedition/Inventory.h"
 #include "progression/EpisodeDynamics.h"
 #include "progression/GamePlayer.h"
 #include "progression/Statistics.h"
@@ -165,6 +166,11 @@ void RegisterMapScriptCommands() {
     gp->LoadKnownSectors();
     for (const auto& ref : gp->m_SpaceShips)
       if (Spaceship* ship = ref.Get()) ship->LoadData();
+    // The stock too, so a script can start from a stored inventory (minerals for the hangar).
+    if (Inventory* inv = Inventory::Instance()) {
+      const std::string stock = engine::Prefs::GetString(Inventory::kPrefKey);
+      if (!stock.empty()) inv->SetJson(stock);
+    }
     if (gp->m_CurrentGalaxy < 5) gp->LoadEpisodeMap();
     gp->m_DisplayedGalaxy = gp->m_CurrentGalaxy < 4 ? gp->m_CurrentGalaxy : 4;
     return std::nullopt;

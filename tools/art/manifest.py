@@ -42,6 +42,7 @@ SECTIONS = [
     ("ships/", "Ships (512 x 256)"),
     ("ui/", "Interface"),
     ("map/", "Galaxy map"),
+    ("hangar/", "Hangar"),
     ("events/", "Event pictures (640 x 360)"),
     ("causes/", "Causes of death (256 x 256; the number is the cause code)"),
 ]

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeFields.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Text.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "foundation/GameServices.h"
 #include "progression/GameData.h"
@@ -28,6 +29,8 @@ void LaunchExpeditionUpdater::Start() {
     gp->m_DisplayedGalaxy = galaxy;
   }
   if (engine::GameObject* badge = m_StatsNotificationIcon.Get()) badge->SetActive(LibraryHasNews());
+  if (engine::Text* credits = m_Credits.Get())
+    if (GamePlayer* gp = Player()) credits->SetText(std::to_string(gp->PlayerCredits()));
 }
 
 void LaunchExpeditionUpdater::Update() {
@@ -71,6 +74,7 @@ void RegisterMenuTypes() {
       .Field("m_GamePlayer", &LaunchExpeditionUpdater::m_GamePlayer)
       .Field("m_OpenSettings", &LaunchExpeditionUpdater::m_OpenSettings)
       .Field("m_StatsNotificationIcon", &LaunchExpeditionUpdater::m_StatsNotificationIcon)
+      .Field("m_Credits", &LaunchExpeditionUpdater::m_Credits)
       .Method("StartExpedition", &LaunchExpeditionUpdater::StartExpedition)
       .Method("ShowSpaceshipScene", &LaunchExpeditionUpdater::ShowSpaceshipScene)
       .Method("ShowLibraryScene", &LaunchExpeditionUpdater::ShowLibraryScene)

@@ -6,6 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
+namespace engine {
+class Text;
+}
 class GamePlayer;
 
 class LaunchExpeditionUpdater : public engine::Component {
@@ -14,6 +17,8 @@ class LaunchExpeditionUpdater : public engine::Component {
   engine::Ref<GamePlayer> m_GamePlayer;
   engine::AudioClipRef m_OpenSettings;  // played by the settings button's own sound
   engine::Ref<engine::GameObject> m_StatsNotificationIcon;
+  // The player panel's credits (the level and experience are its SpaceshipPlayerLevel).
+  engine::Ref<engine::Text> m_Credits;
 
   void Start() override;
   void Update() override;
