@@ -27,6 +27,10 @@ void LaunchExpeditionUpdater::Start() {
     int galaxy = gp->m_CurrentGalaxy;
     if (!gp->GameNotFinished()) galaxy -= 1;
     gp->m_DisplayedGalaxy = galaxy;
+    // The menu's "Fly" flies the main ship. The stored current ship is the one the hangar
+    // showed when the profile was last saved (a purchase saves it with the bought ship
+    // shown), so a game restarted after buying a ship would otherwise fly the new ship.
+    gp->ActivateMainShip();
   }
   if (engine::GameObject* badge = m_StatsNotificationIcon.Get()) badge->SetActive(LibraryHasNews());
   if (engine::Text* credits = m_Credits.Get())
