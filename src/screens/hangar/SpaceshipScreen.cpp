@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/AudioManager.h"
 #include "engine/audio/AudioFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
@@ -95,7 +94,7 @@ void SpaceshipUIParameter::SelectionHandler() {
   if (DialogManager::IsAnyDialogShown()) return;
   clickedOnMe = true;
   EventHub::SendSimpleEvent(SimpleEvents::ActivateParameter);
-  AudioManager::PlaySfx(m_SoundParameter);
+  game_services::PlaySfx(m_SoundParameter);
 }
 
 void SpaceshipUIParameter::OnUpdateControls() {
@@ -304,7 +303,7 @@ void SpaceshipUpdater::Start() {
 engine::Routine SpaceshipUpdater::Opening() {
   co_await engine::EndOfFrame();
   UpdateControlsChangable();
-  AudioManager::PlaySfx(m_OpenSound);
+  game_services::PlaySfx(m_OpenSound);
   if (PrefsExtensions::GetBool(Constants::PrefKeys::c_ExtraShips, false))
     EventHub::SendSimpleEvent(SimpleEvents::Tutorial_NewShipsAvailable);
 }
@@ -325,7 +324,7 @@ void SpaceshipUpdater::AssignData() {
     if (row->Selected()) {
       row->clickedOnMe = true;
       EventHub::SendSimpleEvent(SimpleEvents::ActivateParameter);
-      AudioManager::PlaySfx(row->m_SoundParameter);
+      game_services::PlaySfx(row->m_SoundParameter);
     }
   }
 }
@@ -426,17 +425,17 @@ void SpaceshipUpdater::SetMainShip() {
     gp->SetCurrentAsMainShip();
     gp->SaveData();
     UpdateControlsChangable();
-    AudioManager::PlaySfx(m_SoundMainShip);
+    game_services::PlaySfx(m_SoundMainShip);
     return;
   }
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
   if (gp->PlayerCredits() < ship->m_Price) {
     dlg.SetNotice("ID_SHIP_NOT_ENOUGH_MONEY", "ID_RESUME");
-    AudioManager::PlaySfx(m_SoundDisable);
+    game_services::PlaySfx(m_SoundDisable);
   } else if (ship->Buy()) {
     dlg.SetNotice("ID_SHIP_BOUGHT", "ID_RESUME");
     UpdateControlsChangable();
-    AudioManager::PlaySfx(m_SoundMainShip);
+    game_services::PlaySfx(m_SoundMainShip);
   } else {
     return;  // not buyable for another reason (the level): nothing to say beyond the locked button
   }
@@ -471,7 +470,7 @@ void SpaceshipUpdater::ImproveBtnPressed(SpaceshipParameterDetails* spd) {
       return;
   }
   UpdateControlsChangable();
-  AudioManager::PlaySfx(m_SoundUpgrade);
+  game_services::PlaySfx(m_SoundUpgrade);
   EventHub::SendSimpleEvent(SimpleEvents::Tutorial1);
   engine::PrefsStore::Current().Flush();
 }
@@ -492,7 +491,7 @@ void SpaceshipUpdater::NextShip() {
   AssignData();
   UpdateControls();
   UpdateControlsChangable();
-  AudioManager::PlaySfx(m_SoundNextShip);
+  game_services::PlaySfx(m_SoundNextShip);
 }
 
 void SpaceshipUpdater::PrevShip() {
@@ -502,7 +501,7 @@ void SpaceshipUpdater::PrevShip() {
   AssignData();
   UpdateControls();
   UpdateControlsChangable();
-  AudioManager::PlaySfx(m_SoundNextShip);
+  game_services::PlaySfx(m_SoundNextShip);
 }
 
 void SpaceshipUpdater::StartExpedition() {
@@ -522,8 +521,8 @@ void SpaceshipUpdater::CloseScene() {
   gp->CloseScene();
 }
 
-void SpaceshipUpdater::InfoButtonClick() { AudioManager::PlaySfx(m_SoundInfo); }
-void SpaceshipUpdater::ChangeNameButtonClick() { AudioManager::PlaySfx(m_SoundChangeName); }
+void SpaceshipUpdater::InfoButtonClick() { game_services::PlaySfx(m_SoundInfo); }
+void SpaceshipUpdater::ChangeNameButtonClick() { game_services::PlaySfx(m_SoundChangeName); }
 
 void SpaceshipUpdater::Cheats_Pumpitup() {
   if (Spaceship* ship = Ship()) ship->Cheats_Pumpitup();
