@@ -1,4 +1,4 @@
-// Draws the main menu, the expedition screens and the galaxy map in each of their states at one
+// Draws the main menu, the expedition screens, the galaxy map and the hangar in each of their states at one
 // screen size and language, writes every state as a PNG for people to look at,
 // and checks what a player would see in it:
 //   - the dialog the state is about is open;
@@ -35,11 +35,14 @@
 #include "engine/ui/Text.h"
 #include "expedition/Expedition.h"
 #include "expedition/ExpeditionDialogs.h"
+#include "expedition/Inventory.h"
 #include "foundation/EventHub.h"
 #include "galaxy/Honeycomb.h"
 #include "progression/Episode.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/globalmap/GlobalMapSurface.h"
+#include "screens/hangar/SpaceshipScreen.h"
+#include "ships/Spaceship.h"
 #include "ui/DialogManager.h"
 #include "progression/GamePlayer.h"
 #include "text/LocalizationManager.h"
@@ -204,6 +207,43 @@ Expedition& Running() {
   Expedition* e = Expedition::Running();
   if (!e) Unreachable("no expedition is running");
   return *e;
+}
+
+// The hangar: the main ship with a row selected, a ship to buy and the purchase, a ship
+// owned but not main, a locked ship, a fully improved row; then the menu's player panel.
+void CaptureHangar(GamePlayer& gp) {
+  gp.SetPlayerLevel(3);
+  gp.m_PlayerCredits = 1450;
+  gp.m_MainShipIndex = gp.m_CurrentShipIndex = 0;
+  if (Inventory* inv = Inventory::Instance()) {
+    inv->AddItem(InventoryItemId::Mineral1, 6);
+    inv->AddItem(InventoryItemId::Mineral2, 3);
+    inv->AddItem(InventoryItemId::Mineral3, 1);
+  }
+  if (!engine::SceneManager::LoadNow("Spaceship")) Unreachable("the hangar did not load");
+  Frames(2);
+  auto* hangar = engine::FindObjectOfType<SpaceshipUpdater>();
+  if (!hangar || !hangar->Row(0)) Unreachable("the hangar has no controller or no rows");
+  Shot("hangar_main");
+  hangar->Row(0)->SelectionHandler();
+  Shot("hangar_row_details");
+  hangar->NextShip();
+  Shot("hangar_available");
+  hangar->SetMainShip();
+  Shot("hangar_bought", "DialogActionConfirm");
+  ExpeditionDialogs::Confirm().OnConfirmButtonClicked();
+  Frames(90);
+  Shot("hangar_owned");
+  hangar->NextShip();
+  Shot("hangar_locked");
+  hangar->PrevShip();
+  hangar->Cheats_Pumpitup();
+  hangar->Row(5)->SelectionHandler();
+  Shot("hangar_fully_improved");
+  hangar->CloseScene();
+  Frames(3);
+  if (engine::SceneManager::ActiveName() != "LaunchExpedition") Unreachable("the hangar did not return to the menu");
+  Shot("menu_after_hangar");
 }
 
 }  // namespace
@@ -380,6 +420,8 @@ int main(int argc, char** argv) {
   ChartGalaxy(*gp, 1, 3, {R::Passed, R::Failed}, {T::Normal});
   OpenMap(*gp);
   Shot("map_past_galaxy");
+
+  CaptureHangar(*gp);
 
   engine::Engine::Reset();
   for (const std::string& p : problems) std::fprintf(stderr, "%s %dx%d: %s\n", lang.c_str(), W, H, p.c_str());
