@@ -4,6 +4,7 @@
 #include "screens/cabin/CabinWidgets.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
 #include "screens/globalmap/GlobalMap.h"
+#include "screens/library/LibraryScreens.h"
 #include "screens/menu/LaunchExpeditionUpdater.h"
 
 void RegisterScreenTypes() {
@@ -12,4 +13,5 @@ void RegisterScreenTypes() {
   RegisterExpeditionDialogTypes();
   RegisterMenuTypes();
   RegisterGlobalMapTypes();
+  RegisterLibraryTypes();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeFields.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Text.h"
 #include "expedition/ExpeditionDialogs.h"
 #include "foundation/GameServices.h"
 #include "progression/GameData.h"
@@ -15,11 +16,13 @@ GamePlayer* LaunchExpeditionUpdater::Player() const {
   return m_GamePlayer ? m_GamePlayer.Get() : GamePlayer::Instance();
 }
 
-bool LaunchExpeditionUpdater::LibraryHasNews() {
+int LaunchExpeditionUpdater::LibraryNewsCount() {
   GameData* gd = GameData::Instance();
   auto* am = Achievements::AchievementsManager::Instance();
-  return (gd && gd->NotReviewedCODs() > 0) || (am && am->AchievedButNotTaken() > 0);
+  return (gd ? gd->NotReviewedCODs() : 0) + (am ? am->AchievedButNotTaken() : 0);
 }
+
+bool LaunchExpeditionUpdater::LibraryHasNews() { return LibraryNewsCount() > 0; }
 
 void LaunchExpeditionUpdater::Start() {
   if (GamePlayer* gp = Player()) {
@@ -27,7 +30,13 @@ void LaunchExpeditionUpdater::Start() {
     if (!gp->GameNotFinished()) galaxy -= 1;
     gp->m_DisplayedGalaxy = galaxy;
   }
-  if (engine::GameObject* badge = m_StatsNotificationIcon.Get()) badge->SetActive(LibraryHasNews());
+  if (engine::GameObject* badge = m_StatsNotificationIcon.Get()) {
+    const int news = LibraryNewsCount();
+    badge->SetActive(news > 0);
+    // The badge counts what waits in the library: causes not looked at, rewards not taken.
+    if (engine::GameObject* mark = badge->Find("Mark"))
+      if (auto* text = mark->GetComponent<engine::Text>()) text->SetText(news > 9 ? "9+" : std::to_string(news));
+  }
 }
 
 void LaunchExpeditionUpdater::Update() {
