@@ -9,6 +9,7 @@
 
 #include "app/ScriptRunner.h"
 #include "app/UiScriptCommands.h"
+#include "achievements/AchievementsManager.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/input/Input.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/data/PrefsStore.h"
 #include "progression/EpisodeDynamics.h"
+#include "progression/GameData.h"
 #include "progression/GamePlayer.h"
 #include "progression/Statistics.h"
 #include "screens/globalmap/GlobalMap.h"
@@ -167,6 +169,10 @@ void RegisterMapScriptCommands() {
       if (Spaceship* ship = ref.Get()) ship->LoadData();
     if (gp->m_CurrentGalaxy < 5) gp->LoadEpisodeMap();
     gp->m_DisplayedGalaxy = gp->m_CurrentGalaxy < 4 ? gp->m_CurrentGalaxy : 4;
+    // The discovered causes of death and the achievement states, as a new start reads them.
+    if (GameData* gd = GameData::Instance()) gd->LoadCODFlags();
+    if (auto* am = Achievements::AchievementsManager::Instance())
+      for (auto& a : am->Achievements) a.Load();
     return std::nullopt;
   };
   ScriptRunner::RegisterCommand("reload-profile", reload);

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "expedition/Inventory.h"
+#include "foundation/Constants.h"
 #include "foundation/EventHub.h"
 #include "progression/GamePlayer.h"
 #include "screens/cabin/CabinWidgets.h"
@@ -215,7 +216,7 @@ void DeathViewButton::HandleClick() {
   }
   if (DeathesScrollList* list = _scrollList.Get()) AudioManager::PlaySfx(list->m_SoundOpen);
   if (auto* confirm = DialogManager::FindDialog<DialogActionConfirm>()) {
-    confirm->SetNotice(_cod.DescId, "ID_OK");
+    confirm->SetNotice(_cod.DescId, Constants::TextIds::c_ID_OK);
     confirm->Open();
   }
 }
@@ -319,6 +320,7 @@ void AchievementsViewButton::Refresh() {
     SetShown(t->gameObject(), !completed && !achieved);
     t->SetText(ProgressText(a));
   }
+  if (engine::Text* t = progressPercent.Get()) t->SetText(std::to_string(ProgressPercent(a)) + "%");
   if (engine::Button* b = button.Get()) SetShown(b->gameObject(), achieved);
   SetShown(labelCompleted.Get(), completed);
   const auto& rewards = a.Rewards();
@@ -476,6 +478,7 @@ void RegisterLibraryTypes() {
       .Field("stageIcons", &AchievementsViewButton::stageIcons)
       .Field("progressBar", &AchievementsViewButton::progressBar)
       .Field("progressText", &AchievementsViewButton::progressText)
+      .Field("progressPercent", &AchievementsViewButton::progressPercent)
       .Field("labelCompleted", &AchievementsViewButton::labelCompleted)
       .Field("shipIcon", &AchievementsViewButton::shipIcon)
       .Field("rewardsIV", &AchievementsViewButton::rewardsIV)

@@ -144,7 +144,8 @@ class AchievementsViewButton : public engine::Component {
   engine::Ref<TextUtils::TextLocalization> description;
   std::vector<engine::Ref<engine::Image>> stageIcons;
   engine::Ref<ProgressBar> progressBar;
-  engine::Ref<engine::Text> progressText;  // "7/10" beside the bar
+  engine::Ref<engine::Text> progressText;     // "7/10" under the bar
+  engine::Ref<engine::Text> progressPercent;  // "70%" on the bar
   engine::Ref<engine::GameObject> labelCompleted;
   std::string shipIcon;                                    // the picture of a taken level's stage icon
   std::vector<engine::Ref<engine::GameObject>> rewardsIV;  // named by rewardMapping, each with a "Value" text
