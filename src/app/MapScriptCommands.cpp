@@ -9,7 +9,6 @@
 
 #include "app/ScriptRunner.h"
 #include "app/UiScriptCommands.h"
-#include "achievements/AchievementsManager.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/input/Input.h"
@@ -19,12 +18,15 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/data/PrefsStore.h"
 #include "progression/EpisodeDynamics.h"
-#include "progression/GameData.h"
 #include "progression/GamePlayer.h"
 #include "progression/Statistics.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/globalmap/GlobalMapSurface.h"
 #include "ships/Spaceship.h"
+
+// reload-profile reads these too.
+#include "achievements/AchievementsManager.h"
+#include "progression/GameData.h"
 
 namespace starhive {
 namespace {
