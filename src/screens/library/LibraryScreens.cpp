@@ -180,8 +180,11 @@ void StatisticsViewButton::Start() { Refresh(); }
 void StatisticsViewButton::Refresh() {
   if (auto* label = m_StatLabel.Get()) label->SetCompositeTextID(m_StatID);
   GamePlayer* gp = GamePlayer::Instance();
-  if (auto* value = m_StatValue.Get())
-    value->SetText(gp ? gp->m_Statistics.GetStatValue(m_StatValueID) : std::string());
+  if (auto* value = m_StatValue.Get()) {
+    // A statistic with nothing to show yet (no favourite ship before the first flight) shows a dash.
+    std::string text = gp ? gp->m_Statistics.GetStatValue(m_StatValueID) : std::string();
+    value->SetText(text.empty() ? "\u2014" : text);
+  }
 }
 
 // ---------------------------------------------------------------- causes of death
@@ -217,6 +220,7 @@ void DeathViewButton::HandleClick() {
   if (DeathesScrollList* list = _scrollList.Get()) AudioManager::PlaySfx(list->m_SoundOpen);
   if (auto* confirm = DialogManager::FindDialog<DialogActionConfirm>()) {
     confirm->SetNotice(_cod.DescId, Constants::TextIds::c_ID_OK);
+    if (engine::Image* icon = confirm->Icon()) icon->SetSprite(_cod.Image);
     confirm->Open();
   }
 }
