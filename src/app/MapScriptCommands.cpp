@@ -25,6 +25,10 @@
 #include "screens/globalmap/GlobalMapSurface.h"
 #include "ships/Spaceship.h"
 
+// reload-profile reads these too.
+#include "achievements/AchievementsManager.h"
+#include "progression/GameData.h"
+
 namespace starhive {
 namespace {
 
@@ -173,6 +177,10 @@ void RegisterMapScriptCommands() {
     }
     if (gp->m_CurrentGalaxy < 5) gp->LoadEpisodeMap();
     gp->m_DisplayedGalaxy = gp->m_CurrentGalaxy < 4 ? gp->m_CurrentGalaxy : 4;
+    // The discovered causes of death and the achievement states, as a new start reads them.
+    if (GameData* gd = GameData::Instance()) gd->LoadCODFlags();
+    if (auto* am = Achievements::AchievementsManager::Instance())
+      for (auto& a : am->Achievements) a.Load();
     return std::nullopt;
   };
   ScriptRunner::RegisterCommand("reload-profile", reload);

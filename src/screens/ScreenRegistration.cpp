@@ -5,6 +5,7 @@
 #include "screens/cabin/ExpeditionDialogViews.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/hangar/SpaceshipScreen.h"
+#include "screens/library/LibraryScreens.h"
 #include "screens/menu/LaunchExpeditionUpdater.h"
 
 void RegisterScreenTypes() {
@@ -14,4 +15,5 @@ void RegisterScreenTypes() {
   RegisterMenuTypes();
   RegisterGlobalMapTypes();
   RegisterHangarTypes();
+  RegisterLibraryTypes();
 }

@@ -25,6 +25,9 @@ inline constexpr const char* kCodeTextIds[] = {
     "ID_GALAXY3_NAME",
     "ID_GALAXY4_NAME",
     "ID_GALAXY5_NAME",
+    // screens/library/LibraryScreens.cpp: the titles of the sector library's two lists.
+    "ID_SECTORS_COMPLETED",
+    "ID_SECTORS_FAILED",
 };
 
 }  // namespace starhive::validate

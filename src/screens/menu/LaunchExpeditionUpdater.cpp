@@ -16,11 +16,13 @@ GamePlayer* LaunchExpeditionUpdater::Player() const {
   return m_GamePlayer ? m_GamePlayer.Get() : GamePlayer::Instance();
 }
 
-bool LaunchExpeditionUpdater::LibraryHasNews() {
+int LaunchExpeditionUpdater::LibraryNewsCount() {
   GameData* gd = GameData::Instance();
   auto* am = Achievements::AchievementsManager::Instance();
-  return (gd && gd->NotReviewedCODs() > 0) || (am && am->AchievedButNotTaken() > 0);
+  return (gd ? gd->NotReviewedCODs() : 0) + (am ? am->AchievedButNotTaken() : 0);
 }
+
+bool LaunchExpeditionUpdater::LibraryHasNews() { return LibraryNewsCount() > 0; }
 
 void LaunchExpeditionUpdater::Start() {
   if (GamePlayer* gp = Player()) {
@@ -32,7 +34,13 @@ void LaunchExpeditionUpdater::Start() {
     // shown), so a game restarted after buying a ship would otherwise fly the new ship.
     gp->ActivateMainShip();
   }
-  if (engine::GameObject* badge = m_StatsNotificationIcon.Get()) badge->SetActive(LibraryHasNews());
+  if (engine::GameObject* badge = m_StatsNotificationIcon.Get()) {
+    const int news = LibraryNewsCount();
+    badge->SetActive(news > 0);
+    // The badge counts what waits in the library: causes not looked at, rewards not taken.
+    if (engine::GameObject* mark = badge->Find("Mark"))
+      if (auto* text = mark->GetComponent<engine::Text>()) text->SetText(news > 9 ? "9+" : std::to_string(news));
+  }
   if (engine::Text* credits = m_Credits.Get())
     if (GamePlayer* gp = Player()) credits->SetText(std::to_string(gp->PlayerCredits()));
 }

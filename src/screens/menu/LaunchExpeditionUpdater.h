@@ -33,6 +33,8 @@ class LaunchExpeditionUpdater : public engine::Component {
 
   // Whether the library has news: a cause of death not yet looked at or an achievement not yet taken.
   static bool LibraryHasNews();
+  // How many: the causes not yet looked at plus the achievements whose reward waits.
+  static int LibraryNewsCount();
 
  private:
   GamePlayer* Player() const;

@@ -1,0 +1,283 @@
+// Draws the library ("Statistics") on each of its pages at one screen size and language,
+// writes every state as a PNG for people to look at, and checks what a player would
+// see in it with the same rules as screen_capture (tests/capture/ScreenCapture.cpp):
+// the dialog of the state is open, no raw token or text id shows, no text lies
+// outside the screen or needs more room than its box, and texts side by side do not
+// run into each other.
+// Usage: library_capture WIDTH HEIGHT LANGUAGE OUT_DIR
+// Exits 1 listing every problem found, 2 on a bad command line or when a state
+// cannot be reached.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "achievements/AchievementsManager.h"
+#include "app/Registration.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/PrefsStore.h"
+#include "engine/render/SoftwareTarget.h"
+#include "engine/scene2d/ObjectPool.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "expedition/ExpeditionDialogs.h"
+#include "progression/GameData.h"
+#include "progression/GamePlayer.h"
+#include "screens/globalmap/SectorViews.h"
+#include "screens/library/LibraryScreens.h"
+#include "text/LocalizationManager.h"
+#include "ui/DialogManager.h"
+
+namespace {
+
+int W = 0, H = 0;
+std::string lang, outDir;
+std::vector<std::string> problems;
+int shotNumber = 0;
+
+// The start of a text, cut between letters.
+std::string Excerpt(const std::string& text, size_t bytes) {
+  size_t cut = std::min(text.size(), bytes);
+  while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut < text.size() ? text.substr(0, cut) + "…" : text;
+}
+
+void Problem(const std::string& state, const std::string& what) { problems.push_back(state + ": " + what); }
+
+bool Masked(engine::GameObject* o) {
+  for (engine::GameObject* p = o; p; p = p->Parent())
+    if (auto* m = p->GetComponent<engine::RectMask2D>(); m && m->isActiveAndEnabled()) return true;
+  return false;
+}
+
+// Where a text's letters are on the screen: its laid-out block aligned in its box.
+engine::Rect Ink(engine::Text* t, engine::RectTransform* rt) {
+  const engine::Rect box = rt->rect();
+  const engine::Rect screen = rt->ScreenRect();
+  const engine::TextLayoutResult& layout = t->CurrentLayout();
+  const float sx = box.w > 0 ? screen.w / box.w : 1, sy = box.h > 0 ? screen.h / box.h : 1;
+  const float w = std::min(layout.width, box.w) * sx, h = std::min(layout.height, box.h) * sy;
+  const int a = static_cast<int>(t->m_alignment);
+  const float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;  // 0 left/top, 0.5 centre, 1 right/bottom
+  return {screen.x + (screen.w - w) * fx, screen.y + (screen.h - h) * (1 - fy), w, h};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > 1 && h > 1;
+}
+
+void CheckTexts(const std::string& state) {
+  static const std::regex token("%[A-Z0-9_]+%");
+  static const std::regex textId("\\bID_[A-Z0-9_]+");
+  engine::LayoutSystem::UpdateAll();
+  struct Shown {
+    engine::Text* text;
+    engine::Rect ink;
+  };
+  std::vector<Shown> shown;
+  for (engine::Text* t : engine::FindObjectsOfType<engine::Text>()) {
+    if (!t->isActiveAndEnabled() || t->text().empty() || t->m_color.a <= 0) continue;
+    engine::GameObject* o = t->gameObject();
+    const std::string where = o->Path() + " ('" + Excerpt(t->text(), 40) + "')";
+    if (std::regex_search(t->text(), token)) Problem(state, where + " shows a raw token");
+    if (std::regex_search(t->text(), textId)) Problem(state, where + " shows a text id");
+    auto* rt = o->GetComponent<engine::RectTransform>();
+    if (!rt) continue;
+    engine::Rect s = rt->ScreenRect();
+    if (!Masked(o) && (s.x < -1 || s.y < -1 || s.x + s.w > W + 1 || s.y + s.h > H + 1))
+      Problem(state, where + " lies outside the screen");
+    const engine::Rect box = rt->rect();
+    const engine::TextLayoutResult& layout = t->CurrentLayout();
+    if (layout.height > box.h + 2)
+      Problem(state, where + " needs " + std::to_string(static_cast<int>(layout.height)) + " units of height, has " +
+                         std::to_string(static_cast<int>(box.h)));
+    if (t->m_horizontalOverflow == engine::HorizontalWrapMode::Overflow && layout.width > box.w + 2)
+      Problem(state, where + " needs " + std::to_string(static_cast<int>(layout.width)) + " units of width, has " +
+                         std::to_string(static_cast<int>(box.w)));
+    shown.push_back({t, Ink(t, rt)});
+  }
+  // Texts side by side in one control or panel (a button's label and its key hint) must not run into each other.
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      engine::GameObject* a = shown[i].text->gameObject();
+      engine::GameObject* b = shown[j].text->gameObject();
+      if (a->Parent() == b->Parent() && Overlap(shown[i].ink, shown[j].ink))
+        Problem(state, a->Path() + " ('" + Excerpt(shown[i].text->text(), 24) + "') runs into " + b->Path());
+    }
+}
+
+void Frames(int n) { engine::Engine::RunFrames(n); }
+
+// Lets animations end, checks the state and writes its picture.
+void Shot(const std::string& state, const std::string& dialog = {}) {
+  Frames(90);
+  if (!dialog.empty()) {
+    bool open = false;
+    for (const DialogModelBase* d : ExpeditionDialogs::OpenDialogs())
+      if (d->TypeName() == dialog) open = true;
+    if (DialogManager* m = DialogManager::Instance())
+      for (const DialogBase* d : m->OpenedDialogs())
+        if (d->TypeName() == dialog) open = true;
+    if (!open) Problem(state, dialog + " is not open");
+  }
+  CheckTexts(state);
+  engine::SoftwareTarget target(W, H);
+  target.DrawScenes();
+  char name[64];
+  std::snprintf(name, sizeof name, "%02d_%s.png", ++shotNumber, state.c_str());
+  const std::string path = outDir + "/" + name;
+  if (!target.ok() || IMG_SavePNG(target.surface(), path.c_str()) != 0)
+    Problem(state, "cannot write " + path + ": " + SDL_GetError());
+}
+
+[[noreturn]] void Unreachable(const std::string& why) {
+  std::fprintf(stderr, "library_capture: %s\n", why.c_str());
+  std::exit(2);
+}
+
+template <typename T>
+T& Find(const char* what) {
+  auto found = engine::FindObjectsOfType<T>();
+  if (found.empty()) Unreachable(std::string("the library has no ") + what);
+  return *found.front();
+}
+
+// A profile with something on every page: causes discovered (some looked at),
+// achievements under way, reached, taken and completed, statistics, and sectors of
+// both kinds.
+void FillProfile(GamePlayer& gp) {
+  // Statistics first: their setters feed the achievements, which are set after them.
+  Statistics& st = gp.m_Statistics;
+  st.SetExpeditions_Successfull(14);
+  st.SetExpeditions_Failed(5);
+  st.SetExpeditions_Total_Moves(412);
+  st.SetCredits_Earned(12840);
+  st.SetExpeditions_Distance_Total(23.5f);
+  st.Expeditions_Ticks = 45'296LL * 10'000'000LL;
+  if (GameData* gd = GameData::Instance()) {
+    for (size_t i = 1; i < gd->m_CauseOfDeathes.size(); i += 3) gd->m_CauseOfDeathes[i].Opened = true;
+    for (size_t i = 1; i < gd->m_CauseOfDeathes.size(); i += 6) gd->m_CauseOfDeathes[i].Reviewed = true;
+  }
+  if (auto* am = Achievements::AchievementsManager::Instance()) {
+    int n = 0;
+    for (auto& a : am->Achievements) {
+      const float goal = a.GetGoal();
+      switch (n++ % 4) {
+        case 0:
+          a.UpdateCurrentValue(static_cast<int>(goal * 0.7f), true);
+          break;
+        case 1:
+          a.UpdateCurrentValue(static_cast<int>(goal), true);
+          break;
+        case 2:
+          a.UpdateCurrentValue(static_cast<int>(goal), true);
+          a.ActivateNextLevel();
+          break;
+        default:
+          a.UpdateCurrentValue(static_cast<int>(a.Levels.empty() ? 0 : a.Levels.back().Goal), true);
+          while (!a.Completed()) a.ActivateNextLevel();
+      }
+    }
+  }
+  using R = Sector::ResultType;
+  const R results[] = {R::Failed, R::Passed, R::Skipped, R::Passed, R::Failed, R::Passed, R::Passed};
+  for (int i = 0; i < 7; ++i) {
+    auto s = std::make_shared<Sector>();
+    s->SetSectorName("KLM" + std::to_string(4100 + i) + "-QX");
+    s->SetResult(results[i]);
+    s->SetDistance(1.4f + 0.1f * static_cast<float>(i));
+    s->SetDistanceDone(results[i] == R::Passed ? s->Distance() : s->Distance() * 0.45f);
+    s->SetAttempts(1 + i % 3);
+    s->SetSpaceshipName("Kestrel");
+    gp.Sectors().Set(s->SectorName(), s);
+  }
+}
+
+void OpenLibrary() {
+  if (!engine::SceneManager::LoadNow("Statistics")) Unreachable("the library did not load");
+  Frames(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: library_capture WIDTH HEIGHT LANGUAGE OUT_DIR\n");
+    return 2;
+  }
+  W = std::atoi(argv[1]);
+  H = std::atoi(argv[2]);
+  lang = argv[3];
+  outDir = argv[4];
+  if (W < 320 || H < 240) Unreachable("the screen must be at least 320x240");
+  std::filesystem::create_directories(outDir);
+  for (const auto& f : std::filesystem::directory_iterator(outDir))
+    if (f.path().extension() == ".png") std::filesystem::remove(f.path());
+  SDL_Init(0);
+
+  engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
+  engine::PrefsStore::Open(":memory:");
+  engine::Random::Seed(1);
+  engine::Prefs::SetString("currentLangugeId", lang);
+  starhive::InstallOffscreenGame(W, H);
+
+  if (!engine::SceneManager::LoadNow("LaunchExpedition")) Unreachable("the main menu did not load");
+  Frames(2);
+  if (auto* lm = TextUtils::LocalizationManager::Instance()) lm->SetLanguage(lang);
+  GamePlayer* gp = GamePlayer::Instance();
+  if (!gp) Unreachable("no GamePlayer");
+
+  // A new profile: nothing discovered yet.
+  OpenLibrary();
+  Shot("stats_new");
+  Find<StatisticsUpdater>("page controller").ShowDeaths();
+  Shot("deaths_new");
+  Find<StatisticsUpdater>("page controller").ShowSectorLibrary();
+  Shot("sectors_empty");
+
+  FillProfile(*gp);
+  if (!engine::SceneManager::LoadNow("LaunchExpedition")) Unreachable("the main menu did not load again");
+  Frames(2);
+  Shot("menu_badge");
+  OpenLibrary();
+  auto& pages = Find<StatisticsUpdater>("page controller");
+  Shot("stats");
+  pages.ShowDeaths();
+  Shot("deaths");
+  auto& deaths = Find<DeathesScrollList>("deaths list");
+  auto rows = deaths.buttonObjectPool->ActiveObjects();
+  if (rows.empty()) Unreachable("the deaths list has no rows");
+  rows.front()->GetComponent<DeathViewButton>()->HandleClick();
+  Shot("death_description", "DialogActionConfirm");
+  DialogManager::Instance()->CloseDialogs();
+  Frames(90);
+  Find<StatisticsUpdater>("page controller").ShowAchievements();
+  Shot("achievements");
+  Find<StatisticsUpdater>("page controller").ShowSectorLibrary();
+  Frames(2);
+  auto& sectors = Find<SectorScrollList>("sector list");
+  auto sectorRows = sectors.buttonObjectPool->ActiveObjects();
+  if (sectorRows.empty()) Unreachable("the sector library shows no sector not passed");
+  sectorRows.front()->GetComponent<SectorViewButton>()->HandleClick();
+  Shot("sectors_failed_picked");
+  Find<Library>("sector library").ChooseSectorsToShow();
+  Shot("sectors_passed");
+
+  engine::Engine::Reset();
+  for (const std::string& p : problems) std::fprintf(stderr, "%s %dx%d: %s\n", lang.c_str(), W, H, p.c_str());
+  std::printf("library_capture: %d pictures in %s, %zu problems\n", shotNumber, outDir.c_str(), problems.size());
+  return problems.empty() ? 0 : 1;
+}
