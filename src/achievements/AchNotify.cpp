@@ -1,6 +1,7 @@
 #include "achievements/AchNotify.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/EventHub.h"
@@ -8,6 +9,17 @@
 namespace Achievements {
 
 void AchNotify::Awake() {
+  if (m_keepAcrossScenes) {
+    engine::GameObject* root = gameObject();
+    while (root->Parent()) root = root->Parent();
+    if (s_kept && s_kept.Get() != this) {
+      engine::Log::Warning("A second kept achievement notice (" + gameObject()->Path() + ") was removed");
+      engine::Destroy(root);
+      return;
+    }
+    s_kept = engine::Ref<AchNotify>(this);
+    engine::DontDestroyOnLoad(root);
+  }
   EventHub::Connect(SimpleEvents::StatisticsAchLevelAchieved, this, &AchNotify::OnLevelAchieved);
   connected_ = true;
 }

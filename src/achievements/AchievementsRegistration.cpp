@@ -27,7 +27,7 @@ void RegisterAchievementTypes() {
                 for (auto& p : problems) ctx.Problem(p);
                 return problems.empty();
               });
-  engine::Register<AchNotify>().Field("m_panelHeight", &AchNotify::m_panelHeight).Method("OnLevelAchieved",
+  engine::Register<AchNotify>().Field("m_panelHeight", &AchNotify::m_panelHeight).Field("m_keepAcrossScenes", &AchNotify::m_keepAcrossScenes).Method("OnLevelAchieved",
                                                                                          &AchNotify::OnLevelAchieved);
 }
 

@@ -5,6 +5,7 @@
 #include "screens/cabin/ExpeditionDialogViews.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/menu/LaunchExpeditionUpdater.h"
+#include "screens/settings/SettingsScreen.h"
 
 void RegisterScreenTypes() {
   RegisterCabinWidgetTypes();
@@ -12,4 +13,5 @@ void RegisterScreenTypes() {
   RegisterExpeditionDialogTypes();
   RegisterMenuTypes();
   RegisterGlobalMapTypes();
+  RegisterSettingsTypes();
 }

@@ -44,6 +44,7 @@ SECTIONS = [
     ("map/", "Galaxy map"),
     ("events/", "Event pictures (640 x 360)"),
     ("causes/", "Causes of death (256 x 256; the number is the cause code)"),
+    ("settings/", "Settings and about (row icons 128 x 128, emblem 256 x 256)"),
 ]
 
 
