@@ -29,6 +29,8 @@ class AchNotify : public engine::Component {
 
  private:
   float SlideDistance() const;
+  // Shows or hides the panel's own pictures and its children.
+  void SetShown(bool shown);
   bool connected_ = false;
   // The notice kept across scenes; a second one removes itself.
   // No reset of its own: a Ref reads as empty once its object is gone.

@@ -25,6 +25,9 @@ inline constexpr const char* kCodeTextIds[] = {
     "ID_GALAXY3_NAME",
     "ID_GALAXY4_NAME",
     "ID_GALAXY5_NAME",
+    // screens/settings: the notice after the fleet was unlocked and the about text.
+    "ID_HELLO",
+    "ID_ABOUT_TEXT",
 };
 
 }  // namespace starhive::validate

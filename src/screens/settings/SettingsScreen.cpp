@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFields.h"
 #include "expedition/ExpeditionDialogs.h"
+#include "foundation/Constants.h"
 #include "progression/GamePlayer.h"
 #include "ships/Spaceship.h"
 #include "text/LocalizationManager.h"
@@ -23,6 +24,9 @@
 #include "ui/DialogManager.h"
 
 namespace {
+
+using Ids = Constants::TextIds;
+constexpr const char* kHelloId = "ID_HELLO";  // the notice after the fleet was unlocked
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -117,7 +121,7 @@ void SettingsUpdater::ToggleCasual() {
 void SettingsUpdater::ToggleCasualHelp() {
   if (DialogManager::IsAnyDialogShown()) return;
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.SetNotice("ID_CASUAL_TOGGLE_HELP", "ID_OK");
+  dlg.SetNotice(Ids::c_CASUAL_TOGGLE_HELP, Ids::c_OK);
   dlg.Open();
 }
 
@@ -160,7 +164,7 @@ void SettingsUpdater::Cheats_UnlockFleet() {
   gp->SaveData();
   if (DialogManager::IsAnyDialogShown()) return;
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.SetNotice("ID_HELLO", "ID_OK");
+  dlg.SetNotice(kHelloId, Ids::c_OK);
   dlg.Open();
 }
 
@@ -168,7 +172,7 @@ void SettingsUpdater::ResetProgress() {
   if (DialogManager::IsAnyDialogShown()) return;
   engine::Ref<GamePlayer> player(Player());
   ConfirmDialogModel& dlg = ExpeditionDialogs::Confirm();
-  dlg.SetQuestion("ID_RESET_PROGRESS", "ID_YES", "ID_NO", [player] {
+  dlg.SetQuestion(Ids::c_RESET_PROGRESS, Ids::c_YES, Ids::c_NO, [player] {
     if (GamePlayer* gp = player.Get()) gp->ResetGame();
   });
   dlg.Open();
