@@ -317,7 +317,7 @@ TEST_F(AudioTest, RandomClipPitchAndStartDelay) {
   EXPECT_FLOAT_EQ(src->pitch(), pitch);
   engine::Engine::RunSeconds(0.5);
   EXPECT_TRUE(src->isPlaying());
-  EXPECT_NE(src->clip(), first);  // never the same clip twice in a row
+  EXPECT_NE(src->clip(), first);         // never the same clip twice in a row
   EXPECT_FLOAT_EQ(src->pitch(), pitch);  // the pitch is drawn once per sequence
 }
 

@@ -139,7 +139,8 @@ void SettingsUpdater::ToggleCheats() {
   if (!t) return;
   if (engine::GameObject* buttons = t->gameObject()->Find("Cheats")) buttons->SetActive(t->isOn());
   const GamePlayer* gp = Player();
-  TextUtils::TextTokenManager::SetGlobalToken("%TOTAL_MONEY%", TextUtils::TokenValue(gp ? gp->PlayerCredits() : int64_t{0}));
+  TextUtils::TextTokenManager::SetGlobalToken("%TOTAL_MONEY%",
+                                              TextUtils::TokenValue(gp ? gp->PlayerCredits() : int64_t{0}));
   if (GamePlayer::GetCheatsSetting() != t->isOn()) GamePlayer::SetCheatsSetting(t->isOn());
 }
 
@@ -256,9 +257,7 @@ void RegisterSettingsTypes() {
       .Method("About", &SettingsUpdater::About)
       .Method("PricacyPolicy", &SettingsUpdater::PricacyPolicy)
       .Method("CloseScene", &SettingsUpdater::CloseScene);
-  engine::Register<About>()
-      .Field("m_AboutText", &About::m_AboutText)
-      .Method("closeScene", &About::closeScene);
+  engine::Register<About>().Field("m_AboutText", &About::m_AboutText).Method("closeScene", &About::closeScene);
   engine::Register<NotchHandler>()
       .Field("m_Curtain", &NotchHandler::m_Curtain)
       .Field("m_Objects", &NotchHandler::m_Objects);
