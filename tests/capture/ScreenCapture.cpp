@@ -38,13 +38,13 @@
 #include "foundation/EventHub.h"
 #include "galaxy/Honeycomb.h"
 #include "progression/Episode.h"
+#include "progression/GamePlayer.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/globalmap/GlobalMapSurface.h"
 #include "screens/settings/SettingsScreen.h"
-#include "ui/DialogManager.h"
-#include "progression/GamePlayer.h"
 #include "text/LocalizationManager.h"
 #include "ui/DialogKeys.h"
+#include "ui/DialogManager.h"
 
 namespace {
 
