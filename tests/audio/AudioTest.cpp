@@ -398,6 +398,26 @@ TEST_F(AudioTest, FootStepsRunOneSequenceUntilStopped) {
   EXPECT_TRUE(src->isPlaying());
 }
 
+// An ambient bed: with m_playOnStart the steps begin when the screen starts, with
+// no call from anywhere, and stop with their object.
+TEST_F(AudioTest, FootStepsPlayOnStartBeginByThemselves) {
+  AudioClip* c0 = Clip("bed0", 1.0f);
+  AudioClip* c1 = Clip("bed1", 1.0f);
+  auto* steps = CreateSource<AudioFootSteps>("Ambience", nullptr, [&](AudioFootSteps& f) {
+    f.m_playOnStart = true;
+    f.m_clips = {engine::AudioClipRef(c0), engine::AudioClipRef(c1)};
+    f.m_repeatDelay = 0.5f;
+  });
+  EXPECT_FALSE(steps->IsPlaying());  // not before the screen starts
+  engine::Engine::RunFrames(1);
+  EXPECT_TRUE(steps->IsPlaying());
+  auto* src = steps->gameObject()->GetComponent<AudioSource>();
+  EXPECT_TRUE(src->isPlaying());
+  const int before = engine::RoutineScheduler::RunningCount();
+  engine::DestroyImmediate(steps->gameObject());
+  EXPECT_EQ(engine::RoutineScheduler::RunningCount(), before - 1);
+}
+
 TEST_F(AudioTest, FootStepsWithoutClipsDoNothing) {
   auto* steps = CreateSource<AudioFootSteps>("Feet", nullptr, [](AudioFootSteps&) {});
   LogCapture log;
