@@ -27,8 +27,10 @@ void RegisterAchievementTypes() {
                 for (auto& p : problems) ctx.Problem(p);
                 return problems.empty();
               });
-  engine::Register<AchNotify>().Field("m_panelHeight", &AchNotify::m_panelHeight).Method("OnLevelAchieved",
-                                                                                         &AchNotify::OnLevelAchieved);
+  engine::Register<AchNotify>()
+      .Field("m_panelHeight", &AchNotify::m_panelHeight)
+      .Field("m_keepAcrossScenes", &AchNotify::m_keepAcrossScenes)
+      .Method("OnLevelAchieved", &AchNotify::OnLevelAchieved);
 }
 
 }  // namespace Achievements

@@ -12,6 +12,10 @@ void AudioFootSteps::Awake() {
   m_audioClipsRnd = RandomizeListChoice<engine::AudioClip*>(std::move(clips));
 }
 
+void AudioFootSteps::Start() {
+  if (m_playOnStart) Play();
+}
+
 bool AudioFootSteps::IsPlaying() const { return m_coro && engine::RoutineScheduler::IsRunning(m_coro.id); }
 
 void AudioFootSteps::Play() {
@@ -35,7 +39,7 @@ void AudioFootSteps::Stop() {
 }
 
 engine::Routine AudioFootSteps::Steps() {
-  if (m_randomizePitch) m_audioSource->SetPitch(engine::Random::Range(m_pitchMin, m_pitchMax));
+  if (m_randomizePitch) m_audioSource->SetPitch(engine::CosmeticRandom::Range(m_pitchMin, m_pitchMax));
   for (;;) {
     int index = m_audioClipsRnd.GetRandomIndex(false);
     engine::AudioClip* clip = index < 0 ? nullptr : m_audioClipsRnd.List[static_cast<size_t>(index)];

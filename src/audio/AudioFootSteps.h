@@ -1,6 +1,7 @@
 #pragma once
 // A sound source that plays random clips of a list back to back (never the same
-// one twice in a row), with a pause between them, until it is stopped.
+// one twice in a row), with a pause between them, until it is stopped. With
+// m_playOnStart it starts by itself when its screen starts (an ambient bed of clips).
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -17,6 +18,7 @@ class AudioFootSteps : public engine::Component {
   ENGINE_COMPONENT(AudioFootSteps)
 
   // Designer fields.
+  bool m_playOnStart = false;
   float m_repeatDelay = 0.5f;
   bool m_stopAudioSource = true;
   bool m_randomizePitch = false;
@@ -34,6 +36,7 @@ class AudioFootSteps : public engine::Component {
   bool IsPlaying() const;
 
   void Awake() override;
+  void Start() override;
 
  private:
   engine::Routine Steps();

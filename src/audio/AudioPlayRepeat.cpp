@@ -60,8 +60,8 @@ engine::AudioClip* AudioPlayRepeat::ChooseClip() {
 }
 
 engine::Routine AudioPlayRepeat::PlaySequence(std::function<void()> onPlayCompleted) {
-  if (m_randomizeStartDelay) co_await engine::Seconds(engine::Random::Range(m_startDelay.x, m_startDelay.y));
-  if (m_randomizePitch && m_audioSource) m_audioSource->SetPitch(engine::Random::Range(m_pitchMin, m_pitchMax));
+  if (m_randomizeStartDelay) co_await engine::Seconds(engine::CosmeticRandom::Range(m_startDelay.x, m_startDelay.y));
+  if (m_randomizePitch && m_audioSource) m_audioSource->SetPitch(engine::CosmeticRandom::Range(m_pitchMin, m_pitchMax));
   for (;;) {
     if (m_repeates != c_repeatEndlessValue && m_repeates <= 0) {
       if (onPlayCompleted) onPlayCompleted();

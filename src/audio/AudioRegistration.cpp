@@ -26,6 +26,7 @@ void RegisterAudioGameTypes() {
       .Method("Play", static_cast<void (AudioPlayRepeat::*)()>(&AudioPlayRepeat::Play))
       .Method("Stop", &AudioPlayRepeat::Stop);
   engine::Register<AudioFootSteps>()
+      .Field("m_playOnStart", &AudioFootSteps::m_playOnStart)
       .Field("m_repeatDelay", &AudioFootSteps::m_repeatDelay)
       .Field("m_stopAudioSource", &AudioFootSteps::m_stopAudioSource)
       .Field("m_randomizePitch", &AudioFootSteps::m_randomizePitch)

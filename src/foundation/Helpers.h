@@ -28,7 +28,9 @@ class KeyValuePairClass {
   void SetValue(V v) { m_value = std::move(v); }
 };
 
-// Random indexes into a list that can avoid repeating the previous pick.
+// Random indexes into a list that can avoid repeating the previous pick. Every user
+// picks a sound or a look (dialog open clips, sound variations), so the picks come
+// from the presentation's stream and never move the game's.
 template <typename T>
 class RandomizeListChoice {
  public:
@@ -46,8 +48,8 @@ class RandomizeListChoice {
     } else if (count == 1) {
       result = 0;
     } else {
-      result = engine::Random::Range(0, count);
-      while (!canRepeate && result == m_lastIndex) result = engine::Random::Range(0, count);
+      result = engine::CosmeticRandom::Range(0, count);
+      while (!canRepeate && result == m_lastIndex) result = engine::CosmeticRandom::Range(0, count);
     }
     m_lastIndex = result;
     return result;

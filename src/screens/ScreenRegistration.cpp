@@ -7,6 +7,7 @@
 #include "screens/hangar/SpaceshipScreen.h"
 #include "screens/library/LibraryScreens.h"
 #include "screens/menu/LaunchExpeditionUpdater.h"
+#include "screens/settings/SettingsScreen.h"
 
 void RegisterScreenTypes() {
   RegisterCabinWidgetTypes();
@@ -16,4 +17,5 @@ void RegisterScreenTypes() {
   RegisterGlobalMapTypes();
   RegisterHangarTypes();
   RegisterLibraryTypes();
+  RegisterSettingsTypes();
 }

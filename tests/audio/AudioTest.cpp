@@ -17,6 +17,7 @@
 #include "engine/data/PrefsStore.h"
 #include "engine/scenefile/SceneFile.h"
 #include "foundation/EventHub.h"
+#include "foundation/Helpers.h"
 
 using engine::Audio;
 using engine::AudioClip;
@@ -301,20 +302,72 @@ TEST_F(AudioTest, RandomClipPitchAndStartDelay) {
     r.m_repeatDelay = 0.2f;
   });
   auto* src = rep->gameObject()->GetComponent<AudioSource>();
-  engine::Random::QueueFloats({1.5f, 0.75f, 1.25f});  // start delay, pitch, and one that must stay unused
-  engine::Random::QueueInts({0, 0, 1});              // the repeated index is drawn again
+  // The draws come from the presentation's stream: replay it to know them.
+  engine::CosmeticRandom::Seed(99);
+  const float delay = engine::CosmeticRandom::Range(1.0f, 2.0f);
+  const float pitch = engine::CosmeticRandom::Range(0.5f, 1.5f);
+  engine::CosmeticRandom::Seed(99);
   rep->Play();
-  engine::Engine::RunSeconds(1.4);
+  engine::Engine::RunSeconds(delay - 0.1);
   EXPECT_FALSE(src->isPlaying());
   engine::Engine::RunSeconds(0.2);
-  EXPECT_TRUE(src->isPlaying());
-  EXPECT_EQ(src->clip(), c0);
-  EXPECT_FLOAT_EQ(src->pitch(), 0.75f);
+  ASSERT_TRUE(src->isPlaying());
+  AudioClip* first = src->clip();
+  EXPECT_TRUE(first == c0 || first == c1);
+  EXPECT_FLOAT_EQ(src->pitch(), pitch);
   engine::Engine::RunSeconds(0.5);
   EXPECT_TRUE(src->isPlaying());
-  EXPECT_EQ(src->clip(), c1);
-  EXPECT_FLOAT_EQ(src->pitch(), 0.75f);
-  EXPECT_EQ(engine::Random::QueuedFloats(), 1u);  // the pitch is drawn once per sequence
+  EXPECT_NE(src->clip(), first);         // never the same clip twice in a row
+  EXPECT_FLOAT_EQ(src->pitch(), pitch);  // the pitch is drawn once per sequence
+}
+
+// Sounds choose clips, pitches and delays without touching the game's stream: the
+// game draws the same numbers whether or not they played in between.
+TEST_F(AudioTest, SoundVariationsLeaveTheGamesRandomStreamAlone) {
+  auto gameDraws = [] {
+    std::vector<int> out;
+    for (int i = 0; i < 8; ++i) out.push_back(engine::Random::Range(0, 1000000));
+    return out;
+  };
+  engine::Random::Seed(42);
+  const std::vector<int> quiet = gameDraws();
+
+  engine::Random::Seed(42);
+  AudioClip* c0 = Clip("var0", 0.2f);
+  AudioClip* c1 = Clip("var1", 0.2f);
+  AudioClip* c2 = Clip("var2", 0.2f);
+  const std::vector<engine::AudioClipRef> clips{engine::AudioClipRef(c0), engine::AudioClipRef(c1),
+                                                engine::AudioClipRef(c2)};
+  auto* rep = CreateSource<AudioPlayRepeat>("Repeat", nullptr, [&](AudioPlayRepeat& r) {
+    r.m_randomizeClip = true;
+    r.m_clips = clips;
+    r.m_randomizePitch = true;
+    r.m_pitchMin = 0.8f;
+    r.m_pitchMax = 1.2f;
+    r.m_randomizeStartDelay = true;
+    r.m_startDelay = {0.1f, 0.4f};
+    r.m_repeatCount = AudioPlayRepeat::c_repeatEndlessValue;
+    r.m_repeatDelay = 0.1f;
+  });
+  auto* steps = CreateSource<AudioFootSteps>("Steps", nullptr, [&](AudioFootSteps& f) {
+    f.m_clips = clips;
+    f.m_randomizePitch = true;
+    f.m_pitchMin = 0.9f;
+    f.m_pitchMax = 1.1f;
+    f.m_repeatDelay = 0.1f;
+  });
+  RandomizeListChoice<int> list({1, 2, 3, 4});
+  rep->Play();
+  steps->Play();
+  for (int i = 0; i < 20; ++i) list.GetRandomIndex(false);
+  engine::Engine::RunSeconds(3);
+  // The sounds did play: both sources hold a clip of the list and a drawn pitch.
+  for (engine::Component* c : {static_cast<engine::Component*>(rep), static_cast<engine::Component*>(steps)}) {
+    auto* src = c->gameObject()->GetComponent<AudioSource>();
+    EXPECT_NE(src->clip(), nullptr);
+    EXPECT_NE(src->pitch(), 1.0f);
+  }
+  EXPECT_EQ(gameDraws(), quiet);
 }
 
 // ---- AudioFootSteps and SimpleAudioPlay ----
@@ -343,6 +396,26 @@ TEST_F(AudioTest, FootStepsRunOneSequenceUntilStopped) {
 
   steps->Play();
   EXPECT_TRUE(src->isPlaying());
+}
+
+// An ambient bed: with m_playOnStart the steps begin when the screen starts, with
+// no call from anywhere, and stop with their object.
+TEST_F(AudioTest, FootStepsPlayOnStartBeginByThemselves) {
+  AudioClip* c0 = Clip("bed0", 1.0f);
+  AudioClip* c1 = Clip("bed1", 1.0f);
+  auto* steps = CreateSource<AudioFootSteps>("Ambience", nullptr, [&](AudioFootSteps& f) {
+    f.m_playOnStart = true;
+    f.m_clips = {engine::AudioClipRef(c0), engine::AudioClipRef(c1)};
+    f.m_repeatDelay = 0.5f;
+  });
+  EXPECT_FALSE(steps->IsPlaying());  // not before the screen starts
+  engine::Engine::RunFrames(1);
+  EXPECT_TRUE(steps->IsPlaying());
+  auto* src = steps->gameObject()->GetComponent<AudioSource>();
+  EXPECT_TRUE(src->isPlaying());
+  const int before = engine::RoutineScheduler::RunningCount();
+  engine::DestroyImmediate(steps->gameObject());
+  EXPECT_EQ(engine::RoutineScheduler::RunningCount(), before - 1);
 }
 
 TEST_F(AudioTest, FootStepsWithoutClipsDoNothing) {

@@ -1,4 +1,4 @@
-// Draws the main menu, the expedition screens, the galaxy map and the hangar in each of their states at one
+// Draws the main menu, the expedition screens, the galaxy map, the hangar and the settings in each of their states at one
 // screen size and language, writes every state as a PNG for people to look at,
 // and checks what a player would see in it:
 //   - the dialog the state is about is open;
@@ -39,14 +39,17 @@
 #include "foundation/EventHub.h"
 #include "galaxy/Honeycomb.h"
 #include "progression/Episode.h"
+#include "progression/GamePlayer.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/globalmap/GlobalMapSurface.h"
 #include "screens/hangar/SpaceshipScreen.h"
 #include "ships/Spaceship.h"
 #include "ui/DialogManager.h"
 #include "progression/GamePlayer.h"
+#include "screens/settings/SettingsScreen.h"
 #include "text/LocalizationManager.h"
 #include "ui/DialogKeys.h"
+#include "ui/DialogManager.h"
 
 namespace {
 
@@ -422,6 +425,24 @@ int main(int argc, char** argv) {
   Shot("map_past_galaxy");
 
   CaptureHangar(*gp);
+  // Settings with the cheats shown (the capture's profile has them on), its two
+  // questions, and the about screen opened from it.
+  if (!engine::SceneManager::LoadNow("Settings")) Unreachable("the settings did not load");
+  Frames(30);
+  Shot("settings");
+  auto settings = engine::FindObjectsOfType<SettingsUpdater>();
+  if (settings.empty()) Unreachable("the settings scene has no SettingsUpdater");
+  settings.front()->ToggleCasualHelp();
+  Shot("settings_casual_help", "DialogActionConfirm");
+  ExpeditionDialogs::Confirm().Close();
+  Frames(90);
+  settings.front()->ResetProgress();
+  Shot("settings_reset", "DialogActionConfirm");
+  ExpeditionDialogs::Confirm().Close();
+  Frames(90);
+  gp->OpenScene("About", "Settings");
+  Frames(30);
+  Shot("about");
 
   engine::Engine::Reset();
   for (const std::string& p : problems) std::fprintf(stderr, "%s %dx%d: %s\n", lang.c_str(), W, H, p.c_str());

@@ -105,7 +105,7 @@ TEST_F(ArtSet, EveryPictureInTheArtFoldersIsListedOnce) {
   std::set<std::string> set(listed.begin(), listed.end());
   EXPECT_EQ(set.size(), listed.size()) << "a picture is listed twice";
   int seen = 0;
-  for (const char* dir : {"icons", "penalty", "ships", "ui", "map", "hangar", "events", "causes"}) {
+  for (const char* dir : {"icons", "penalty", "ships", "ui", "map", "hangar", "events", "causes", "settings"}) {
     for (auto& e : fs::directory_iterator(kAssets / "art" / dir)) {
       if (e.path().extension() != ".svg") continue;
       std::string rel = std::string("art/") + dir + "/" + e.path().filename().string();

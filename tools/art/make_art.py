@@ -17,7 +17,8 @@ sys.path.insert(0, HERE)
 import importlib  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "art"))
-GROUPS = {"icons": "icons", "ships": "ships", "ui": "ui", "events": "events", "causes": "causes", "map": "mapart", "hangar": "hangar"}
+GROUPS = {"icons": "icons", "ships": "ships", "ui": "ui", "events": "events", "causes": "causes", "map": "mapart",
+          "hangar": "hangar", "settings": "settings"}
 
 
 def main(argv):

@@ -45,6 +45,7 @@ SECTIONS = [
     ("hangar/", "Hangar"),
     ("events/", "Event pictures (640 x 360)"),
     ("causes/", "Causes of death (256 x 256; the number is the cause code)"),
+    ("settings/", "Settings and about (row icons 128 x 128, emblem 256 x 256)"),
 ]
 
 

@@ -28,6 +28,9 @@ inline constexpr const char* kCodeTextIds[] = {
     // screens/library/LibraryScreens.cpp: the titles of the sector library's two lists.
     "ID_SECTORS_COMPLETED",
     "ID_SECTORS_FAILED",
+    // screens/settings: the notice after the fleet was unlocked and the about text.
+    "ID_HELLO",
+    "ID_ABOUT_TEXT",
 };
 
 }  // namespace starhive::validate
