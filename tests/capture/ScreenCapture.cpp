@@ -39,14 +39,14 @@
 #include "foundation/EventHub.h"
 #include "galaxy/Honeycomb.h"
 #include "progression/Episode.h"
+#include "progression/GamePlayer.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/globalmap/GlobalMapSurface.h"
 #include "screens/hangar/SpaceshipScreen.h"
 #include "ships/Spaceship.h"
-#include "ui/DialogManager.h"
-#include "progression/GamePlayer.h"
 #include "text/LocalizationManager.h"
 #include "ui/DialogKeys.h"
+#include "ui/DialogManager.h"
 
 namespace {
 
