@@ -132,9 +132,7 @@ class HangarTest : public ExpeditionFixture {
   }
   static void Settle() { engine::Engine::RunFrames(60); }
 
-  engine::GameObject* At(const std::string& path) const {
-    return engine::SceneManager::Active().FindPath(path);
-  }
+  engine::GameObject* At(const std::string& path) const { return engine::SceneManager::Active().FindPath(path); }
   std::string TextAt(const std::string& path) const {
     engine::GameObject* o = At(path);
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
@@ -146,7 +144,9 @@ class HangarTest : public ExpeditionFixture {
     return t ? t->TextID() : "<no label at " + path + ">";
   }
   SpaceshipUIParameter* Row(int i) const { return hangar->Row(i); }
-  SpaceshipParameterDetails* Details() const { return At("Canvas/Ship/Details")->GetComponent<SpaceshipParameterDetails>(); }
+  SpaceshipParameterDetails* Details() const {
+    return At("Canvas/Ship/Details")->GetComponent<SpaceshipParameterDetails>();
+  }
   float DetailsAlpha() const { return At("Canvas/Ship/Details")->GetComponent<engine::CanvasGroup>()->m_alpha; }
   engine::Button* MainButton() const { return At("Canvas/Ship/MainShip")->GetComponent<engine::Button>(); }
   Spaceship* Ship(int i) const { return gamePlayer->m_SpaceShips[static_cast<size_t>(i)].Get(); }
