@@ -87,7 +87,24 @@ class SettingsTest : public ExpeditionFixture {
     engine::RemoveUiRuntime();
     ExpeditionFixture::TearDown();
     engine::Audio::Mixer().Reset();
+    // Scene builders outlive the test: the recording ones go, the fixture's empty
+    // ones come back, so no later test runs a builder bound to this one's locals.
+    for (const std::string& name : recorded) engine::SceneManager::UnregisterBuilder(name);
+    for (const char* name : {"Cabin", "GlobalMap"})
+      engine::SceneManager::RegisterBuilder(name, [](const std::string&, engine::Scene&) { return true; });
   }
+
+  // Scenes loaded by name are recorded in `loads` instead of being built.
+  void RecordLoads(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      recorded.push_back(name);
+      engine::SceneManager::RegisterBuilder(name, [this](const std::string& n, engine::Scene&) {
+        loads.push_back(n);
+        return true;
+      });
+    }
+  }
+  std::vector<std::string> loads, recorded;
 
   void AddLocalization() {
     auto obj = engine::GameObject::MakeDetached("Localization");
@@ -373,12 +390,7 @@ TEST_F(SettingsTest, ResetAsksThenKeepsTheFourSettingsTurnsCheatsOffAndQuits) {
 // ---------------------------------------------------------------- about
 
 TEST_F(SettingsTest, AboutReturnsToTheSettingsOrGoesOnToTheMap) {
-  std::vector<std::string> loads;
-  for (const char* scene : {"Settings", "About", "LaunchExpedition", "GlobalMap"})
-    engine::SceneManager::RegisterBuilder(scene, [&loads](const std::string& name, engine::Scene&) {
-      loads.push_back(name);
-      return true;
-    });
+  RecordLoads({"Settings", "About", "LaunchExpedition", "GlobalMap"});
   SettingsUpdater* s = OpenSettings();
   s->About();
   engine::Engine::RunFrames(1);
@@ -482,8 +494,8 @@ TEST_F(SettingsTest, AchievementNoticeShowsOverEveryScreenAndLetsPressesThrough)
   EXPECT_FALSE(label->activeInHierarchy()) << "at rest the notice shows nothing";
 
   // A screen with a button where the notice slides in, under it.
-  std::vector<std::string> loads;
-  engine::SceneManager::RegisterBuilder("Screen", [&loads](const std::string& name, engine::Scene& scene) {
+  recorded.push_back("Screen");
+  engine::SceneManager::RegisterBuilder("Screen", [this](const std::string& name, engine::Scene& scene) {
     loads.push_back(name);
     auto canvas = engine::GameObject::MakeDetached("Canvas");
     canvas->AddComponent<engine::RectTransform>();
