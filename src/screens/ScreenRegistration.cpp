@@ -3,6 +3,7 @@
 #include "screens/cabin/CabinScreen.h"
 #include "screens/cabin/CabinWidgets.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
+#include "screens/comics/Comics.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/menu/LaunchExpeditionUpdater.h"
 
@@ -12,4 +13,5 @@ void RegisterScreenTypes() {
   RegisterExpeditionDialogTypes();
   RegisterMenuTypes();
   RegisterGlobalMapTypes();
+  RegisterComicsTypes();
 }
