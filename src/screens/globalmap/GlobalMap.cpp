@@ -103,7 +103,9 @@ void GlobalMapLivesPanel::Build() {
   m_globalMapLife.Reset();
   GamePlayer* gp = GamePlayer::Instance();
   engine::GameObject* content = m_contentPanel ? m_contentPanel.Get() : gameObject();
-  if (!gp || gp->m_DisplayedGalaxy != gp->m_CurrentGalaxy) return;
+  // The panel shows the current galaxy's lives; on other pages it is hidden, but it is
+  // built all the same, so paging back to the current galaxy finds it filled.
+  if (!gp) return;
   const int attempts = Attempts(*gp);
   const int alive = attempts - gp->m_EpisodeDynamics.Failures;
   for (int i = 0; i < attempts; ++i) {
