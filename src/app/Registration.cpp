@@ -32,6 +32,7 @@
 #include "progression/ProgressionRegistration.h"
 #include "screens/ScreenQaChecks.h"
 #include "screens/ScreenRegistration.h"
+#include "tutorial/TutorialBase.h"
 #include "text/TextRegistration.h"
 #include "tools/soundgen/SoundGen.h"
 #include "tools/validate/Validator.h"
@@ -59,6 +60,7 @@ void RegisterGameTypes() {
   RegisterProgressionTypes();
   InstallGameEventsLoader();
   RegisterScreenTypes();
+  RegisterTutorialTypes();
   // Script commands: the runner checks every line against them when it reads a script.
   RegisterUiScriptCommands();
   RegisterDialogScriptCommands();
