@@ -32,10 +32,10 @@
 #include "progression/ProgressionRegistration.h"
 #include "screens/ScreenQaChecks.h"
 #include "screens/ScreenRegistration.h"
-#include "tutorial/TutorialBase.h"
 #include "text/TextRegistration.h"
 #include "tools/soundgen/SoundGen.h"
 #include "tools/validate/Validator.h"
+#include "tutorial/TutorialBase.h"
 #include "ui/UiRegistration.h"
 
 namespace starhive {
