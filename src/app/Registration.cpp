@@ -4,8 +4,8 @@
 
 #include "achievements/AchievementsManager.h"
 #include "app/DialogScriptCommands.h"
-#include "app/MapScriptCommands.h"
 #include "app/Game.h"
+#include "app/MapScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/UiScriptCommands.h"
 #include "audio/AudioManager.h"
