@@ -100,8 +100,9 @@ void TutorialBase::OnDisable() {
 }
 
 void TutorialBase::OnDestroy() {
-  for (auto& [e, key] : m_waits) EventHub::Disconnect(e, this, key);
+  const auto waits = m_waits;
   m_waits.clear();
+  for (const Wait& w : waits) EventHub::Disconnect(w.event, this, w.key);
 }
 
 void TutorialBase::OnTap(engine::PointerEventData&) { m_isAnyClick = true; }
@@ -146,8 +147,14 @@ engine::Routine TutorialBase::SimpleStep(TutorialStep* step) {
   ShowArrow(step->m_clickRect.Get());
   SetInputMode(InputMode::RectsAllowed);
   if (m_SendEventToAnalytics) SendStepToAnalytics(*step, StepStates::Start);
-  if (step->m_waitForEvent) co_await WaitForEvent(step->m_event);
-  else co_await WaitForAnyClick();
+  // The waits are written inline (not as nested routines), so that leaving the scene
+  // in the middle of a wait ends one routine frame only.
+  if (step->m_waitForEvent) {
+    co_await engine::Until(ListenFor(step->m_event));
+  } else {
+    m_isAnyClick = false;
+    co_await engine::Until([this] { return m_isAnyClick; });
+  }
   if (m_SendEventToAnalytics) SendStepToAnalytics(*step, StepStates::Complete);
   GoToNextStep();
   SetInputMode(InputMode::NotAllowed);
@@ -230,15 +237,27 @@ void TutorialBase::HideArrow(engine::GameObject* clickRect) {
   if (clickRect) clickRect->SetActive(false);
 }
 
-engine::Routine TutorialBase::WaitForEvent(SimpleEvents eventToWait) {
-  auto fired = std::make_shared<bool>(false);
-  const std::string key = "tutorial-wait-" + std::to_string(++m_waitSerial);
-  EventHub::Connect(eventToWait, this, key, [fired] { *fired = true; });
-  m_waits.emplace_back(eventToWait, key);
-  co_await engine::Until([fired] { return *fired; });
-  EventHub::Disconnect(eventToWait, this, key);
-  m_waits.erase(std::remove(m_waits.begin(), m_waits.end(), std::make_pair(eventToWait, key)), m_waits.end());
+std::function<bool()> TutorialBase::ListenFor(SimpleEvents e) {
+  const int id = ++m_waitSerial;
+  const std::string key = "tutorial-wait-" + std::to_string(id);
+  m_waits.push_back({e, key, id, false});
+  EventHub::Connect(e, this, key, [this, id] {
+    for (Wait& w : m_waits)
+      if (w.id == id) w.fired = true;
+  });
+  return [this, id] {
+    for (auto it = m_waits.begin(); it != m_waits.end(); ++it) {
+      if (it->id != id) continue;
+      if (!it->fired) return false;
+      EventHub::Disconnect(it->event, this, it->key);
+      m_waits.erase(it);
+      return true;
+    }
+    return true;  // already gone: nothing to wait for
+  };
 }
+
+engine::Routine TutorialBase::WaitForEvent(SimpleEvents eventToWait) { co_await engine::Until(ListenFor(eventToWait)); }
 
 engine::Routine TutorialBase::WaitForSeconds(double seconds) {
   const double start = engine::Time::realtimeSinceStartup();
@@ -268,7 +287,7 @@ void TutorialBase::AllowUntil(SimpleEvents e) {
 }
 
 engine::Routine TutorialBase::WaitThenStep(SimpleEvents e) {
-  co_await WaitForEvent(e);
+  co_await engine::Until(ListenFor(e));
   RunCurrentStepAsSimple();
 }
 
@@ -375,7 +394,8 @@ void RegisterTutorialTypes() {
   engine::Register<TutorialRaycastFilter>();
   {
     auto r = engine::Register<TutorialOverlay>();
-    r.template Field<engine::Color>("m_color", &TutorialOverlay::m_color)
+    r.template Field<engine::Sprite>("m_sprite", &TutorialOverlay::m_sprite)
+        .template Field<engine::Color>("m_color", &TutorialOverlay::m_color)
         .template Field<bool>("m_raycastTarget", &TutorialOverlay::m_raycastTarget);
   }
   RegisterTutorial(engine::Register<TutorialBase>());

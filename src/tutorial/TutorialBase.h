@@ -7,6 +7,7 @@
 // (`TutorialRaycastRect`) and waits for a hub message or a tap on the overlay. How
 // far the player got is stored per tutorial class ("<class>.TutorialStepIndex"),
 // so a finished tutorial removes itself at once whenever its scene starts again.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,15 +142,23 @@ class TutorialBase : public engine::Component, public engine::IPointerClickHandl
   void AllowUntil(SimpleEvents e);
 
  private:
-  engine::Routine SimpleStepOrNothing();
   engine::Routine WaitThenStep(SimpleEvents e);
+  // Connects a listener for `e` and returns the wait's condition: true once `e` was
+  // sent after this call (the listener is then disconnected).
+  std::function<bool()> ListenFor(SimpleEvents e);
   static int s_activeCount;
   InputMode m_mode = InputMode::Allowed;
   engine::Color m_dimColor{0, 0, 0, 0.5f};  // the overlay's designer colour
   bool m_stepRunning = false;
   bool m_enabledCounted = false;
   int m_waitSerial = 0;
-  std::vector<std::pair<SimpleEvents, std::string>> m_waits;  // hub listeners of running waits
+  struct Wait {
+    SimpleEvents event;
+    std::string key;
+    int id;
+    bool fired;
+  };
+  std::vector<Wait> m_waits;  // hub listeners of running waits
 };
 
 // The first flight: step analytics and four hooks that wait for game situations.
