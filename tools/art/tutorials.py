@@ -136,7 +136,7 @@ def main():
         {"name": "EndTurn", "text": "ID_TUT_EXP_05", "at": WINDOW, "hl": ((310, -405), (390, 200), True),
          "event": "Tutorial1"},
         {"name": "FirstEvent", "text": "ID_TUT_EXP_06", "at": (0, 455), "size": (1300, 150),
-         "hl": ((0, -270), (1340, 130), True, False), "event": "Tutorial1"},
+         "hl": ((0, -270), (1340, 130), True), "event": "Tutorial1"},
         {"name": "Tips", "text": "ID_TUT_EXP_08", "at": WINDOW, "hl": ((725, 345), (430, 330), False, True),
          "hook": "TutorialTips"},
         {"name": "Repair", "text": "ID_TUT_EXP_07", "at": WINDOW, "hl": ((860, -95), (140, 140), True),
