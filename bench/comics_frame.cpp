@@ -9,7 +9,10 @@
 //   EpisodePage      galaxy 2's first page, its Hive ship rocking endlessly
 // Each runs a fixed number of frames from the frame's start, so every iteration is a
 // frame of the animation. Budget: the cabin's, at most 8 ms median per frame
-// (run bench_cabin_frame beside it to compare on the same machine).
+// (run bench_cabin_frame beside it to compare on the same machine). ComicsJump is over
+// it: during its 3 s cross-fade two full-screen pictures are drawn translucent, which
+// the software drawer pays for per pixel (about 30 ms a frame against 2 ms before
+// and after).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
