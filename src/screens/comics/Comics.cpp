@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeFields.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene2d/Animation.h"
 #include "engine/scene2d/Camera.h"
@@ -53,6 +54,11 @@ void PlayState(engine::GameObject* o, const char* state) {
 
 std::string Numbered(const std::string& prefix, int n) { return prefix + std::to_string(n); }
 
+// The back key, while the screen's way out is shown.
+bool BackPressed(engine::GameObject* way) {
+  return way && way->activeInHierarchy() && engine::Input::GetKeyUp(engine::Key::Back);
+}
+
 }  // namespace
 
 // ================================================================ opening comics
@@ -88,6 +94,10 @@ void Comics::Start() {
   if (engine::GameObject* b = exitButton.Get())
     b->SetActive(PrefsExtensions::GetBool(Constants::PrefKeys::c_ComicsShown, false));
   nextFrame();
+}
+
+void Comics::Update() {
+  if (!m_ended && BackPressed(exitButton.Get())) closeComics();
 }
 
 void Comics::nextFrame() {
@@ -401,6 +411,14 @@ void ComicsEpisodes::Start() {
   showComics(gp ? gp->m_DisplayedGalaxy : 0);
 }
 
+void ComicsEpisodes::Update() {
+  engine::GameObject* exit = nullptr;
+  if (m_shownPage >= 0 && m_shownPage < static_cast<int>(FrameObj.size()))
+    if (engine::GameObject* p = FrameObj[static_cast<size_t>(m_shownPage)].Get())
+      if (auto* page = p->GetComponent<CommonEpisodeComics>()) exit = page->exitButton.Get();
+  if (BackPressed(exit)) closeComics();
+}
+
 void ComicsEpisodes::showComics(int pageID) {
   if (pageID < 0 || pageID >= static_cast<int>(FrameObj.size())) {
     engine::Log::Error("ComicsEpisodes: no page " + std::to_string(pageID) + " among " +
@@ -452,6 +470,10 @@ void ComicsIntermediate::Awake() {
 void ComicsIntermediate::Start() {
   _idx = 1;
   showComics();
+}
+
+void ComicsIntermediate::Update() {
+  if (BackPressed(CloseButton.Get())) closeComics();
 }
 
 void ComicsIntermediate::showComics() {

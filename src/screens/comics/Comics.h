@@ -49,6 +49,8 @@ class Comics : public engine::Component {
   std::array<FrameDelegate, MAX_COMICS_FRAMES> FrameDeInit{};
 
   void Start() override;
+  // The back key does what the exit button does, while it is shown.
+  void Update() override;
 
   // A tap anywhere on the comics.
   void nextFrame();
@@ -162,6 +164,7 @@ class ComicsEpisodes : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> FrameObj;  // one page per galaxy
 
   void Start() override;
+  void Update() override;
   void showComics(int pageID);
   // The exit button: leaves for where the story goes on.
   void closeComics();
@@ -187,6 +190,7 @@ class ComicsIntermediate : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void showComics();
   void closeComics();
 };
