@@ -150,7 +150,7 @@ def main():
         {"name": "Leave", "text": "ID_TUT_EXP2_01", "at": WINDOW, "hl": ((-30, -178), (260, 130), True),
          "event": "Tutorial_ExpeditionCompletePressed", "hook": "FirstEntry"},
         {"name": "Rewards", "text": "ID_TUT_EXP2_02", "at": (0, 430), "size": (1300, 170),
-         "hl": ((0, 0), (10, 10), False, False)},
+         "hl": ((0, -30), (1180, 760), False, False)},
     ])
     # The galaxy map: the map and the lives at once, then the first press on an open cell.
     tutorial("TutorialGlobalMap", [
