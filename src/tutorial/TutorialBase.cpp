@@ -78,7 +78,7 @@ void TutorialBase::OnCreate() {
   }
   if (!m_raycastFilter) m_raycastFilter = gameObject()->GetComponent<TutorialRaycastFilter>();
   if (!m_image) m_image = gameObject()->GetComponent<engine::Image>();
-  if (engine::Image* image = m_image.Get()) m_dimColor = image->GetColor();
+  if (engine::Image* dim = m_dim.Get()) m_dimColor = dim->GetColor();
   m_stepIndex = std::max(0, engine::Prefs::GetInt(KeyStepIndex(), 0));
   m_SendEventToAnalytics = false;
 }
@@ -187,10 +187,10 @@ void TutorialBase::SetInputMode(InputMode mode) {
   }
   m_mode = mode;
   // A usable game is not dimmed; a gated one is.
-  if (image) {
+  if (engine::Image* dim = m_dim.Get()) {
     engine::Color c = m_dimColor;
     if (mode == InputMode::Allowed) c.a = 0;
-    image->SetColor(c);
+    dim->SetColor(c);
   }
 }
 
@@ -367,7 +367,8 @@ void RegisterTutorial(engine::Registrar<C> r) {
   r.template Field<engine::Ref<engine::GameObject>>("m_arrow", &C::m_arrow)
       .template Field<engine::Ref<engine::Image>>("m_image", &C::m_image)
       .template Field<engine::Ref<TutorialRaycastFilter>>("m_raycastFilter", &C::m_raycastFilter)
-      .template Field<engine::Ref<engine::Canvas>>("m_canvas", &C::m_canvas);
+      .template Field<engine::Ref<engine::Canvas>>("m_canvas", &C::m_canvas)
+      .template Field<engine::Ref<engine::Image>>("m_dim", &C::m_dim);
   auto method = [&r](const char* name, void (*fn)(C&)) {
     r.Info().methods.push_back(engine::MethodInfo{name, [fn](engine::Component& c) { fn(static_cast<C&>(c)); }});
   };

@@ -90,6 +90,7 @@ class TutorialBase : public engine::Component, public engine::IPointerClickHandl
   engine::Ref<engine::Image> m_image;                  // the overlay (default: the object's own)
   engine::Ref<TutorialRaycastFilter> m_raycastFilter;  // default: the object's own
   engine::Ref<engine::Canvas> m_canvas;                // default: the object's own
+  engine::Ref<engine::Image> m_dim;  // the dimming picture, shown while input is gated (none: no dimming)
 
   int m_stepIndex = 0;
   bool m_isAnyClick = false;
@@ -148,7 +149,7 @@ class TutorialBase : public engine::Component, public engine::IPointerClickHandl
   std::function<bool()> ListenFor(SimpleEvents e);
   static int s_activeCount;
   InputMode m_mode = InputMode::Allowed;
-  engine::Color m_dimColor{0, 0, 0, 0.5f};  // the overlay's designer colour
+  engine::Color m_dimColor{0, 0, 0, 0.5f};  // the dimming picture's designer colour
   bool m_stepRunning = false;
   bool m_enabledCounted = false;
   int m_waitSerial = 0;

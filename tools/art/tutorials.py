@@ -111,10 +111,14 @@ def tutorial(kind, steps, order=200):
             {"type": "Canvas", "m_renderMode": "ScreenSpaceOverlay", "m_sortingLayer": "UI", "m_sortingOrder": order},
             {"type": "CanvasScaler", "m_uiScaleMode": "ScaleWithScreenSize", "m_referenceResolution": [1920, 1080],
              "m_screenMatchMode": "Expand"},
-            {"type": "TutorialOverlay", "m_sprite": "art/ui/overlay.svg", "m_color": "#04061A80"},
+            {"type": "TutorialOverlay", "m_color": "#00000000"},
             {"type": "TutorialRaycastFilter"},
-            {"type": kind, "m_arrow": "Frame/Arrow", "m_tutorialSteps": records}],
-        "children": [{"name": "Frame", "layer": "UI", "components": [rect((1920, 1080))],
+            {"type": kind, "m_arrow": "Frame/Arrow", "m_dim": "Dim", "m_tutorialSteps": records}],
+        "children": [{"name": "Dim", "layer": "UI",
+                      "components": [{"type": "RectTransform", "m_anchorMin": [0, 0], "m_anchorMax": [1, 1],
+                                      "m_sizeDelta": [0, 0]},
+                                     {"type": "Image", "m_color": "#04061A99", "m_raycastTarget": False}]},
+                     {"name": "Frame", "layer": "UI", "components": [rect((1920, 1080))],
                       "children": children + [arrow]}]}
     with open(os.path.join(TEMPLATES, kind + ".json"), "w", encoding="utf-8", newline="\n") as fh:
         json.dump(root, fh, ensure_ascii=False, indent=1)
