@@ -129,7 +129,10 @@ TEST_F(ShippedTutorials, EachStartsOnItsTriggerGatesPressesAndFinishesForGood) {
     engine::InstallUiRuntime();
     TutorialBase* t = Make(k.name);
     ASSERT_NE(t, nullptr);
+    engine::Ref<TutorialBase> alive(t);
+    ASSERT_EQ(t->StepsCount(), k.steps);
     engine::Engine::RunFrames(40);
+    ASSERT_TRUE(alive) << "removed itself at the start";
     TutorialStep& first = t->CurrentStep();
     EXPECT_EQ(first.m_dialog->activeSelf(), k.startsAtOnce);
     if (!k.startsAtOnce) {
