@@ -161,8 +161,6 @@ TEST_F(ShippedTutorials, EachStartsOnItsTriggerGatesPressesAndFinishesForGood) {
       }
       ASSERT_TRUE(t->CurrentStep().m_dialog->activeSelf());
       ASSERT_EQ(t->Mode(), TutorialBase::InputMode::RectsAllowed);
-      ASSERT_TRUE(t->m_dim);
-      EXPECT_GT(t->m_dim->GetColor().a, 0.3f) << "a gated screen is dimmed";
       // A press outside the marked areas lands on the overlay.
       engine::GameObject* hit = engine::EventSystem::HitTest(Outside(t));
       ASSERT_NE(hit, nullptr);

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the six tutorial overlays (assets/templates/Tutorial*.json) and their two
-pictures (the highlight frame and the arrow, under assets/art/comics/).
+"""Writes the six tutorial overlays (assets/templates/Tutorial*.json) and their arrow
+(assets/art/comics/tutorial_arrow.svg).
 
     python3 tools/art/tutorials.py
+
+The overlays do not dim the screen: a translucent full-screen rectangle doubles the
+cabin's frame time in the software drawer (5 to 10 ms); the highlight frames and the
+arrow show what to use, and `m_dim` is there for a drawer that blends cheaply.
 
 Each overlay is a canvas above the screen's own (and above the dialogs) with the
 same 1920 x 1080 reference frame as the screens, so a highlight placed at a
@@ -27,11 +31,6 @@ ART = os.path.join(ROOT, "assets", "art", "comics")
 
 
 def pictures():
-    svg = Svg(200, 200)
-    svg.rect(6, 6, 188, 188, rx=24, fill="none", stroke=AMBER["light"], stroke_width=8)
-    svg.rect(16, 16, 168, 168, rx=18, fill="none", stroke=AMBER["main"], stroke_width=3, opacity=0.7)
-    with open(os.path.join(ART, "tutorial_highlight.svg"), "w", encoding="utf-8", newline="\n") as fh:
-        fh.write(svg.text())
     svg = Svg(120, 140)
     svg.poly([(60, 136), (8, 70), (38, 70), (38, 6), (82, 6), (82, 70), (112, 70)], fill=AMBER["main"], stroke=INK,
              stroke_width=6, stroke_linejoin="round")
@@ -65,10 +64,16 @@ def dialog(name, text_id, pos, size=(960, 220)):
 
 
 def highlight(name, pos, size, marked, arrow=True, arrow_below=False):
-    o = {"name": name, "layer": "UI", "active": False,
-         "components": [rect(size, pos), {"type": "Image", "m_sprite": "art/comics/tutorial_highlight.svg",
-                                          "m_type": "Sliced", "m_border": [30, 30, 30, 30],
-                                          "m_raycastTarget": False}]}
+    # The frame is four opaque bars: a plain fill each, where a sliced picture with an
+    # empty middle would cost a blend over the whole rectangle every frame.
+    w, h = size
+    t = 8
+    bars = [("Top", (w, t), (0, h / 2 - t / 2)), ("Bottom", (w, t), (0, -h / 2 + t / 2)),
+            ("Left", (t, h), (-w / 2 + t / 2, 0)), ("Right", (t, h), (w / 2 - t / 2, 0))]
+    children = [{"name": "Edge" + n, "layer": "UI",
+                 "components": [rect(sz, p), {"type": "Image", "m_color": "#FFC865", "m_raycastTarget": False}]}
+                for n, sz, p in bars]
+    o = {"name": name, "layer": "UI", "active": False, "components": [rect(size, pos)]}
     if marked:
         o["components"].append({"type": "TutorialRaycastRect"})
     if arrow:
@@ -76,7 +81,8 @@ def highlight(name, pos, size, marked, arrow=True, arrow_below=False):
         holder = {"name": "ArrowHolder", "layer": "UI", "components": [rect((10, 10), (0, dy))]}
         if arrow_below:
             holder["rotation"] = [0, 0, 180]
-        o["children"] = [holder]
+        children.insert(0, holder)
+    o["children"] = children
     return o
 
 
@@ -113,12 +119,8 @@ def tutorial(kind, steps, order=200):
              "m_screenMatchMode": "Expand"},
             {"type": "TutorialOverlay", "m_color": "#00000000"},
             {"type": "TutorialRaycastFilter"},
-            {"type": kind, "m_arrow": "Frame/Arrow", "m_dim": "Dim", "m_tutorialSteps": records}],
-        "children": [{"name": "Dim", "layer": "UI",
-                      "components": [{"type": "RectTransform", "m_anchorMin": [0, 0], "m_anchorMax": [1, 1],
-                                      "m_sizeDelta": [0, 0]},
-                                     {"type": "Image", "m_color": "#04061A99", "m_raycastTarget": False}]},
-                     {"name": "Frame", "layer": "UI", "components": [rect((1920, 1080))],
+            {"type": kind, "m_arrow": "Frame/Arrow", "m_tutorialSteps": records}],
+        "children": [{"name": "Frame", "layer": "UI", "components": [rect((1920, 1080))],
                       "children": children + [arrow]}]}
     with open(os.path.join(TEMPLATES, kind + ".json"), "w", encoding="utf-8", newline="\n") as fh:
         json.dump(root, fh, ensure_ascii=False, indent=1)
