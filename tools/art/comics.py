@@ -711,6 +711,7 @@ def write_readme():
              "| picture | what it shows |", "|---|---|"]
     for name, desc in PICTURES:
         lines.append("| art/comics/%s | %s |" % (name, desc))
+    lines.append("| art/comics/tutorial_arrow.svg | the tutorials' arrow on the control to use (tools/art/tutorials.py) |")
     with open(os.path.join(ART, "README.md"), "w", encoding="utf-8", newline="\n") as fh:
         fh.write("\n".join(lines) + "\n")
 

@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -510,6 +513,22 @@ TEST_F(ShippedComics, TheGalaxyPagesHaveThePartsTheirScriptsMove) {
   EXPECT_NE(frame(2, 1)->Find("Background/Radar"), nullptr);
   EXPECT_NE(frame(2, 3)->Find("BigAlien1")->GetComponent<engine::Animation>(), nullptr);
   EXPECT_NE(frame(2, 7)->Find("Spaceship"), nullptr);
+}
+
+TEST(ComicsArt, PicturesUseOnlyWhatTheRasterizerDraws) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(STARHIVE_ASSETS_DIR) / "art" / "comics";
+  int seen = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".svg") continue;
+    ++seen;
+    std::ifstream in(e.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("<svg ", 0), 0u) << e.path();
+    for (const char* banned : {"<text", "<filter", "<mask", "<clipPath", "<style", "<image", "<use", "href="})
+      EXPECT_EQ(text.find(banned), std::string::npos) << e.path() << " uses " << banned;
+  }
+  EXPECT_GE(seen, 30);
 }
 
 }  // namespace
