@@ -4,8 +4,8 @@
 
 #include "achievements/AchievementsManager.h"
 #include "app/DialogScriptCommands.h"
-#include "app/MapScriptCommands.h"
 #include "app/Game.h"
+#include "app/MapScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/UiScriptCommands.h"
 #include "audio/AudioManager.h"
@@ -35,6 +35,7 @@
 #include "text/TextRegistration.h"
 #include "tools/soundgen/SoundGen.h"
 #include "tools/validate/Validator.h"
+#include "tutorial/TutorialBase.h"
 #include "ui/UiRegistration.h"
 
 namespace starhive {
@@ -59,6 +60,7 @@ void RegisterGameTypes() {
   RegisterProgressionTypes();
   InstallGameEventsLoader();
   RegisterScreenTypes();
+  RegisterTutorialTypes();
   // Script commands: the runner checks every line against them when it reads a script.
   RegisterUiScriptCommands();
   RegisterDialogScriptCommands();

@@ -228,6 +228,22 @@ void SetUiScriptBackend(engine::IBackend* backend, const std::string& screenshot
 }
 
 void RegisterUiScriptCommands() {
+  // A press on a control that something else (a tutorial's overlay, a dialog) covers:
+  // fails unless the control is covered, then presses there all the same, so the
+  // script can show that the press changed nothing.
+  ScriptRunner::RegisterCommand("tap-blocked",
+                                Command(1, 1, "tap-blocked PATH", [](ScriptRunner& r, const ScriptLine& l) -> Result {
+                                  GameObject* o = FindActiveObjectByPath(l.args[0]);
+                                  if (!o) return "tap-blocked: no active object at '" + l.args[0] + "'";
+                                  engine::LayoutSystem::UpdateAll();
+                                  auto p = TapPointOf(o);
+                                  if (!p) return "tap-blocked: cannot find where " + o->Path() + " is on the screen";
+                                  if (!TapProblem(o, *p))
+                                    return "tap-blocked: " + o->Path() + " takes the press at " + PointText(*p);
+                                  Press(r, *p);
+                                  Release(r, *p);
+                                  return std::nullopt;
+                                }));
   ScriptRunner::RegisterCommand("tap", Command(1, 1, "tap PATH", [](ScriptRunner& r, const ScriptLine& l) -> Result {
                 GameObject* o = FindActiveObjectByPath(l.args[0]);
                 if (!o) return "tap: no active object at '" + l.args[0] + "'";

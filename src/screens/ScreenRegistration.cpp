@@ -3,6 +3,7 @@
 #include "screens/cabin/CabinScreen.h"
 #include "screens/cabin/CabinWidgets.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
+#include "screens/comics/Comics.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/hangar/SpaceshipScreen.h"
 #include "screens/library/LibraryScreens.h"
@@ -18,4 +19,5 @@ void RegisterScreenTypes() {
   RegisterHangarTypes();
   RegisterLibraryTypes();
   RegisterSettingsTypes();
+  RegisterComicsTypes();
 }

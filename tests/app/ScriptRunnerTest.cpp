@@ -265,6 +265,8 @@ TEST(StoreSetup, PromptChoicesAtStart) {
 TEST(HeadlessBinary, ANewProfileAndATurnCommitOnceEach) {
   fs::path dir = TempDir("commits");
   RunResult r = RunGame(dir,
+                        // the first flight's tutorial was seen: it would hold the end-turn button
+                        "set-pref TutorialExpedition.TutorialStepIndex int 11\n"
                         "load-scene LaunchExpedition\nwait 1\ndump menu.json\ntap Canvas/Buttons/Start\nwait 2\n"
                         "expect-scene Cabin\ndump before.json\ntap Canvas/Cabin/EndTurn/Button\nwait 1.5\n"
                         "dump after.json\nquit\n");

@@ -87,7 +87,10 @@ def main(argv):
 
 
 def write(game):
-    lines = ["load-scene LaunchExpedition", "wait 1", "expect-scene LaunchExpedition", "tap Canvas/Buttons/Start",
+    lines = ["# the tutorials were seen: this script is about the flight itself",
+             "set-pref TutorialExpedition.TutorialStepIndex int 11", "set-pref TutorialExpedition2.TutorialStepIndex int 2",
+             "set-pref TutorialGlobalMap.TutorialStepIndex int 3", "set-pref TutorialGlobalMap2.TutorialStepIndex int 1",
+             "load-scene LaunchExpedition", "wait 1", "expect-scene LaunchExpedition", "tap Canvas/Buttons/Start",
              "wait 2", "expect-scene Cabin",
              "# a careful first flight: fuel on Enhanced to get there sooner, food on Economy",
              "tap Canvas/Cabin/Fuel/LevelEnhanced", "tap Canvas/Cabin/Food/LevelEconomy", "wait 0.5"]

@@ -99,11 +99,13 @@ void GlobalMapLivesPanel::EnsureBuilt() {
 }
 
 void GlobalMapLivesPanel::Build() {
-  m_built = true;
   m_globalMapLife.Reset();
   GamePlayer* gp = GamePlayer::Instance();
   engine::GameObject* content = m_contentPanel ? m_contentPanel.Get() : gameObject();
+  // Built on the current galaxy's page only; a map opened on a past page builds it
+  // when the player pages to the current one (EnsureBuilt from SetupGalaxy).
   if (!gp || gp->m_DisplayedGalaxy != gp->m_CurrentGalaxy) return;
+  m_built = true;
   const int attempts = Attempts(*gp);
   const int alive = attempts - gp->m_EpisodeDynamics.Failures;
   for (int i = 0; i < attempts; ++i) {
@@ -212,7 +214,11 @@ void GlobalMap::SetupGalaxy() {
   if (engine::GameObject* b = m_NextMapButton.Get()) b->SetActive(shown < current - (current > 4 ? 1 : 0));
   const bool comics = shown < current;
   if (engine::GameObject* b = m_ComicsButton.Get()) b->SetActive(comics);
-  if (engine::GameObject* lives = m_LivesPanel.Get()) lives->SetActive(shown == current);
+  if (engine::GameObject* lives = m_LivesPanel.Get()) {
+    lives->SetActive(shown == current);
+    if (shown == current)
+      if (auto* panel = lives->GetComponentInChildren<GlobalMapLivesPanel>(true)) panel->EnsureBuilt();
+  }
   if (GlobalMapScrollList* list = m_ScrollList.Get()) {
     list->gameObject()->SetActive(false);
     list->RefreshDisplay();
@@ -376,7 +382,7 @@ void GlobalMap::ShowComics() {
     engine::SceneManager::Load("ComicsEpisodes");
     return;
   }
-  // Until the comics player exists the story of the galaxy is told by its message.
+  // A build without the galaxy comics tells the galaxy's story by its message.
   GameData* gd = GameData::Instance();
   const size_t galaxy = static_cast<size_t>(std::max(0, gp->m_DisplayedGalaxy));
   if (gd && galaxy < gd->m_Galaxies.size()) OpenResume(gd->m_Galaxies[galaxy].m_XSectorTextID, nullptr);
