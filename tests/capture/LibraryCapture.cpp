@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "achievements/AchievementsManager.h"
 #include "CaptureChecks.h"
+#include "achievements/AchievementsManager.h"
 #include "app/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"

@@ -1,6 +1,6 @@
-// Draws the main menu, the expedition screens, the galaxy map, the hangar and the settings in each of their states at one
-// screen size and language, writes every state as a PNG for people to look at,
-// and checks what a player would see in it:
+// Draws the main menu, the expedition screens, the galaxy map, the hangar and the settings in each of their states at
+// one screen size and language, writes every state as a PNG for people to look at, and checks what a player would see
+// in it:
 //   - the dialog the state is about is open;
 //   - no text shows a raw token ("%NAME%") or a text id ("ID_...");
 //   - no text lies outside the screen (unless a mask clips it on purpose);
