@@ -1,7 +1,7 @@
 #include "app/Game.h"
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -60,6 +60,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o, std::
   app.add_option("--screenshot-dir", o.screenshotDir, "Folder for screenshots (F12 in a window)");
   app.add_option("--scene", o.scene, "Start at this scene instead of the splash");
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  app.add_option("--renderer", o.renderer,
+                 "How a window draws: auto (the GPU when there is one, else software), gpu or software")
+      ->check(CLI::IsMember({"auto", "gpu", "software"}));
   std::string window;
   app.add_option("--window", window, "Window size as WxH, e.g. 1280x720");
   app.add_flag("--quiet", o.quiet, "Print only warnings and errors");
@@ -103,11 +106,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o, std::
       return BadCommandLine("--window expects WIDTHxHEIGHT (at least 320x240), got '" + window + "'");
     o.width = w;
     o.height = h;
+    o.windowGiven = true;
   }
   if (o.quiet && o.verbose) return BadCommandLine("--quiet and --verbose contradict each other");
   if (o.headless && o.scriptPath.empty())
-    return BadCommandLine("--headless needs --script FILE: without a window nobody can play, and a headless run "
-                          "lasts as long as its script");
+    return BadCommandLine(
+        "--headless needs --script FILE: without a window nobody can play, and a headless run "
+        "lasts as long as its script");
   return std::nullopt;
 }
 
@@ -138,8 +143,7 @@ int RunGame(const GameOptions& o) {
   if (!OpenPreferenceStore(prefs, storePrompt)) return 1;
   OfferNewerBackup(prefs, SystemBackupPrompt(o.headless));
 
-  uint64_t seed = o.seed ? *o.seed
-                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  uint64_t seed = o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
 
   // Types and script commands first: the script is checked against the commands.
@@ -160,6 +164,12 @@ int RunGame(const GameOptions& o) {
   cfg.height = o.height;
   cfg.fullscreen = o.fullscreen;
   cfg.screenshotDir = o.screenshotDir;
+  cfg.renderer = o.renderer == "gpu"        ? engine::RendererChoice::Gpu
+                 : o.renderer == "software" ? engine::RendererChoice::Software
+                                            : engine::RendererChoice::Auto;
+  // The player's window comes back as it was left, unless the command line or a QA
+  // script (which needs a known size) says otherwise.
+  cfg.rememberWindow = !o.windowGiven && !o.fullscreen && o.scriptPath.empty();
   if (!o.headless) engine::InstallSdlBackend();
   std::unique_ptr<engine::IBackend> backend =
       o.headless ? engine::CreateHeadlessBackend() : engine::CreateWindowBackend();
@@ -192,7 +202,7 @@ int RunGame(const GameOptions& o) {
     float dt = engine::Time::kFixedStep;
     if (!o.headless) {
       double now = backend->NowSeconds();
-      dt = static_cast<float>(std::min(0.1, std::max(0.0, now - last)));
+      dt = static_cast<float>(std::min(0.1 + backend->TakeIdleSeconds(), std::max(0.0, now - last)));
       last = now;
     }
     engine::Engine::Step(dt);

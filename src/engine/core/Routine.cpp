@@ -1,6 +1,8 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -122,6 +124,25 @@ int RoutineScheduler::RunningCount() {
   return n;
 }
 
+double RoutineScheduler::SecondsToNextWake() {
+  double next = std::numeric_limits<double>::infinity();
+  for (auto& e : SS().entries) {
+    if (e.stopped || !e.owner || !e.owner->isActiveAndEnabled()) continue;
+    const WaitState& w = e.root.promise().wait;
+    switch (w.kind) {
+      case WaitKind::GameSeconds:
+        if (Time::timeScale() > 0) next = std::min(next, std::max(0.0, (w.until - Time::time()) / Time::timeScale()));
+        break;
+      case WaitKind::RealSeconds:
+        next = std::min(next, std::max(0.0, w.until - Time::unscaledTime()));
+        break;
+      default:
+        return 0;
+    }
+  }
+  return next;
+}
+
 void RoutineScheduler::Resume(bool endOfFrame) {
   auto& s = SS();
   long long frame = Time::frameCount();
@@ -141,14 +162,24 @@ void RoutineScheduler::Resume(bool endOfFrame) {
     const WaitState& w = e->root.promise().wait;
     bool ready = false;
     switch (w.kind) {
-      case WaitKind::None: ready = !endOfFrame; break;
-      case WaitKind::NextFrame: ready = !endOfFrame && frame > w.frame; break;
-      case WaitKind::GameSeconds: ready = !endOfFrame && frame > w.frame && Time::time() + 1e-9 >= w.until; break;
+      case WaitKind::None:
+        ready = !endOfFrame;
+        break;
+      case WaitKind::NextFrame:
+        ready = !endOfFrame && frame > w.frame;
+        break;
+      case WaitKind::GameSeconds:
+        ready = !endOfFrame && frame > w.frame && Time::time() + 1e-9 >= w.until;
+        break;
       case WaitKind::RealSeconds:
         ready = !endOfFrame && frame > w.frame && Time::unscaledTime() + 1e-9 >= w.until;
         break;
-      case WaitKind::EndOfFrame: ready = endOfFrame; break;
-      case WaitKind::Until: ready = !endOfFrame && (!w.predicate || w.predicate()); break;
+      case WaitKind::EndOfFrame:
+        ready = endOfFrame;
+        break;
+      case WaitKind::Until:
+        ready = !endOfFrame && (!w.predicate || w.predicate());
+        break;
     }
     if (!ready) continue;
     ++s.resumeDepth;

@@ -15,9 +15,15 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 // Border widths of a sliced picture, in its own units: left, bottom, right, top.
@@ -49,8 +55,8 @@ struct DrawCmd {
   bool fillClockwise = true;
   float fillAmount = 1;
   bool preserveAspect = false;
-  Insets border;            // sliced: in picture units
-  float borderScale = 1;    // sliced: pixels per picture unit
+  Insets border;          // sliced: in picture units
+  float borderScale = 1;  // sliced: pixels per picture unit
 
   // Text: laid out at `fontSize` layout units per em (line breaks at `wrapWidth`
   // layout units, 0 = none) and drawn at fontSize * pixelScale pixels, aligned
@@ -64,6 +70,9 @@ struct DrawCmd {
   float lineSpacing = 1;
   int maxLines = 0;  // 0: every line
   TextAnchor alignment = TextAnchor::UpperLeft;
+
+  // Every field: a window skips drawing a frame equal to the one on screen.
+  bool operator==(const DrawCmd&) const = default;
 };
 
 using DrawList = std::vector<DrawCmd>;

@@ -4,17 +4,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/sdl/GpuDrawer.h"
 #include "engine/backend/sdl/SdlCommon.h"
+#include "engine/backend/sdl/WindowPlacement.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/PrefsStore.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlDrawer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UiRuntime.h"
 
 namespace engine {
@@ -52,23 +61,29 @@ class SdlWindowBackend final : public IBackend {
       return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    WindowPlacement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                          config.fullscreen};
+    if (config.rememberWindow) {
+      WindowPlacement stored;
+      if (LoadWindowPlacement(stored)) {
+        WindowPlacement windowed = stored;
+        windowed.fullscreen = false;
+        if (FitsADisplay(windowed)) place = stored;
+        else place.fullscreen = stored.fullscreen;  // its display is gone: centred, full screen as before
+      }
+    }
+    if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!window_) {
       if (error) *error = std::string("cannot create a window: ") + SDL_GetError();
       Shutdown();
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-      if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+    if (!CreateRenderer(config.renderer, error)) {
       Shutdown();
       return false;
     }
-    // The software renderer draws into the window surface.
-    drawer_ = std::make_unique<SdlDrawer>(renderer_, [w = window_] { return SDL_GetWindowSurface(w); });
     UpdateSize();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
@@ -84,9 +99,15 @@ class SdlWindowBackend final : public IBackend {
           quit_ = true;
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
             UpdateSize();
-          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            redraw_ = placementChanged_ = true;
+          } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+            placementChanged_ = true;
+          } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                     e.window.event == SDL_WINDOWEVENT_SHOWN) {
+            redraw_ = true;
+          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             Input::InjectReleaseAll();
             windowKeys_.Clear();
           }
@@ -117,9 +138,10 @@ class SdlWindowBackend final : public IBackend {
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-          int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                  : e.button.button == SDL_BUTTON_MIDDLE                               ? 2
-                                                                                       : -1;
+          int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                  : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                  : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                         : -1;
           if (b < 0) break;
           Vec2 p = FromWindow(e.button.x, e.button.y);
           bool touch = e.button.which == SDL_TOUCH_MOUSEID;
@@ -152,6 +174,10 @@ class SdlWindowBackend final : public IBackend {
           break;
       }
     }
+    if (placementChanged_ && config_.rememberWindow) {
+      placementChanged_ = false;
+      RememberPlacement();
+    }
     if (Application::KeepAwake() != keepAwake_) {
       keepAwake_ = Application::KeepAwake();
       if (keepAwake_) SDL_DisableScreenSaver();
@@ -160,31 +186,87 @@ class SdlWindowBackend final : public IBackend {
     return !quit_;
   }
 
+  // Builds the frame's draw list; when it equals the one on screen (nothing moved,
+  // faded, changed or resized) the frame is neither drawn nor presented, and the
+  // loop sleeps until the next frame is due or an event arrives. The game's frame
+  // still runs every 1/60 s, so timed waits, tweens and routines keep their timing.
   void RenderFrame() override {
     if (!renderer_) return;
-    drawer_->DrawScenes();
-    if (screenshotRequested_) {
-      screenshotRequested_ = false;
-      std::string dir = config_.screenshotDir;
-      if (dir.empty()) dir = AssetDatabase::UserDataDir().empty() ? "." : AssetDatabase::UserDataDir() + "/screenshots";
-      std::string path = NextScreenshotPath(dir);
-      std::string error;
-      if (SaveRendererPng(renderer_, path, &error)) Log::Info("Screenshot written to " + Log::Neutralize(path));
-      else Log::Error("Screenshot " + Log::Neutralize(path) + ": " + error);
+    LayoutSystem::UpdateAll();
+    frame_.clear();
+    BuildFrame(&frame_, nullptr);
+    ++counters_.built;
+    const bool draw = redraw_ || screenshotRequested_ || frame_ != shown_;
+    Rect dirty{};
+    const bool partial = draw && !redraw_ && !screenshotRequested_ && software_ && ChangedArea(dirty);
+    if (partial) {
+      // Only a few pictures moved: redraw the frame clipped to where they were and are.
+      ClipTo(frame_, dirty, clipped_);
+      software_->Draw(clipped_);
+      SDL_RenderFlush(renderer_);
+      int h = Screen::height();
+      SDL_Rect r{static_cast<int>(dirty.x), h - static_cast<int>(dirty.y + dirty.h), static_cast<int>(dirty.w),
+                 static_cast<int>(dirty.h)};
+      SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+      shown_.swap(frame_);
+      ++counters_.presented;
+      ++counters_.partial;
+    } else if (draw) {
+      if (gpu_) gpu_->Draw(frame_);
+      else software_->Draw(frame_);
+      if (screenshotRequested_) {
+        screenshotRequested_ = false;
+        std::string dir = config_.screenshotDir;
+        if (dir.empty())
+          dir = AssetDatabase::UserDataDir().empty() ? "." : AssetDatabase::UserDataDir() + "/screenshots";
+        std::string path = NextScreenshotPath(dir);
+        std::string error;
+        if (SaveRendererPng(renderer_, path, &error)) Log::Info("Screenshot written to " + Log::Neutralize(path));
+        else Log::Error("Screenshot " + Log::Neutralize(path) + ": " + error);
+      }
+      SDL_RenderPresent(renderer_);
+      shown_.swap(frame_);
+      redraw_ = false;
+      ++counters_.presented;
+    } else {
+      ++counters_.skipped;
     }
-    SDL_RenderPresent(renderer_);
-    // The software renderer has no vertical sync: keep to about 60 frames a second
-    // (the first frame is presented at once).
+    // Keep to about 60 frames a second: vertical sync paces a presented frame of the
+    // accelerated renderer; the software renderer has none, and a skipped frame presents
+    // nothing to wait for. An unchanged frame with nothing due soon (no tween, no routine
+    // that needs every frame, nothing held down) sleeps until the next timed routine
+    // wakes, at most a quarter of a second; any event ends the sleep at once.
     double now = NowSeconds();
-    double wait = lastPresent_ + 1.0 / 60.0 - now;
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-    lastPresent_ = std::max(now, lastPresent_ + 1.0 / 60.0);
-    if (lastPresent_ < now - 0.1) lastPresent_ = now;
+    double wait = lastTick_ + 1.0 / 60.0 - now;
+    if (!draw && wait > -0.5) {
+      double due = std::min(0.25, RoutineScheduler::SecondsToNextWake());
+      bool busy = Tween::Count() > 0 || Input::anyKeyDown() || Input::touchCount() > 0 || Input::GetMouseButton(0) ||
+                  Input::GetMouseButton(1) || Input::GetMouseButton(2);
+      if (!busy && due > wait) {
+        wait = due;
+        idleSeconds_ += std::max(0.0, due - 1.0 / 60.0);
+      }
+    }
+    if (wait > 0.001) {
+      auto ms = static_cast<int>(wait * 1000.0);
+      if (!draw) SDL_WaitEventTimeout(nullptr, ms);
+      else if (!vsync_) SDL_Delay(static_cast<Uint32>(ms));
+    }
+    now = NowSeconds();
+    lastTick_ = std::max(now, lastTick_ + 1.0 / 60.0);
+    if (lastTick_ > now + 1.0 / 60.0) lastTick_ = now;
   }
+
+  double TakeIdleSeconds() override { return std::exchange(idleSeconds_, 0.0); }
 
   bool Screenshot(const std::string& path) override {
     if (!renderer_) return false;
-    drawer_->DrawScenes();
+    LayoutSystem::UpdateAll();
+    frame_.clear();
+    BuildFrame(&frame_, nullptr);
+    if (gpu_) gpu_->Draw(frame_);
+    else software_->Draw(frame_);
+    redraw_ = true;  // the picture read back is not the one presented
     std::string error;
     if (!SaveRendererPng(renderer_, path, &error)) {
       Log::Error("Screenshot " + Log::Neutralize(path) + ": " + error);
@@ -195,7 +277,13 @@ class SdlWindowBackend final : public IBackend {
   }
 
   void Shutdown() override {
-    drawer_.reset();
+    if (window_ && config_.rememberWindow) RememberPlacement();
+    if (window_)
+      Log::Debug("Frames: " + std::to_string(counters_.built) + " built, " + std::to_string(counters_.presented) +
+                 " presented (" + std::to_string(counters_.partial) + " partly), " + std::to_string(counters_.skipped) +
+                 " skipped, " + rendererName_);
+    software_.reset();
+    gpu_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
@@ -217,7 +305,118 @@ class SdlWindowBackend final : public IBackend {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
   }
 
+  std::string RendererName() const override { return rendererName_; }
+  FrameCounters Counters() const override { return counters_; }
+
  private:
+  // The screen area (pixels, y up) where this frame differs from the one on screen,
+  // when the two differ only in a few unrotated-or-rotated pictures of the same kind
+  // and count (a drifting ship, a pulsing bar); false when a full redraw is simpler:
+  // another length, a clear or text changed, or more than a quarter of the screen.
+  bool ChangedArea(Rect& out) const {
+    if (frame_.size() != shown_.size()) return false;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    int changed = 0;
+    for (size_t i = 0; i < frame_.size(); ++i) {
+      const DrawCmd& a = frame_[i];
+      const DrawCmd& b = shown_[i];
+      if (a == b) continue;
+      if (a.kind != DrawCmd::Kind::Image || b.kind != DrawCmd::Kind::Image) return false;
+      for (const DrawCmd* c : {&a, &b}) {
+        // A rotated rectangle lies within the circle through its corners.
+        float hw = c->size.x * 0.5f, hh = c->size.y * 0.5f;
+        if (c->angle != 0) hw = hh = std::sqrt(hw * hw + hh * hh);
+        x0 = std::min(x0, c->center.x - hw);
+        x1 = std::max(x1, c->center.x + hw);
+        y0 = std::min(y0, c->center.y - hh);
+        y1 = std::max(y1, c->center.y + hh);
+      }
+      ++changed;
+    }
+    if (changed == 0) return false;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    x0 = std::max(0.0f, std::floor(x0) - 2);
+    y0 = std::max(0.0f, std::floor(y0) - 2);
+    x1 = std::min(w, std::ceil(x1) + 2);
+    y1 = std::min(h, std::ceil(y1) + 2);
+    if (x1 <= x0 || y1 <= y0) return false;
+    if ((x1 - x0) * (y1 - y0) * 4 > w * h) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+  }
+
+  // The frame with every command clipped to `area`.
+  static void ClipTo(const DrawList& in, const Rect& area, DrawList& out) {
+    out = in;
+    for (DrawCmd& c : out) {
+      if (!c.clipped) {
+        c.clipped = true;
+        c.clip = area;
+        continue;
+      }
+      float x0 = std::max(c.clip.x, area.x), y0 = std::max(c.clip.y, area.y);
+      float x1 = std::min(c.clip.x + c.clip.w, area.x + area.w), y1 = std::min(c.clip.y + c.clip.h, area.y + area.h);
+      c.clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+  }
+
+  // The accelerated renderer with vertical sync and the texture drawer, or SDL's
+  // software renderer drawing into the window surface; auto tries the first and falls
+  // back to the second.
+  bool CreateRenderer(RendererChoice choice, std::string* error) {
+    if (choice != RendererChoice::Software) {
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      SDL_RendererInfo info{};
+      if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+          std::string(info.name) != "software") {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        rendererName_ = std::string("gpu (") + info.name + ")";
+        gpu_ = std::make_unique<GpuDrawer>(renderer_);
+        return true;
+      }
+      std::string why = renderer_ ? "SDL offers only its software renderer" : SDL_GetError();
+      if (renderer_) SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      if (choice == RendererChoice::Gpu) {
+        if (error) *error = "no accelerated renderer: " + why;
+        return false;
+      }
+      Log::Info("No accelerated renderer (" + why + "): drawing in software");
+      // The software renderer's window surface must not go through OpenGL either.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+      return false;
+    }
+    rendererName_ = "software";
+    vsync_ = false;
+    // The software renderer draws into the window surface.
+    software_ = std::make_unique<SdlDrawer>(renderer_, [w = window_] { return SDL_GetWindowSurface(w); });
+    return true;
+  }
+
+  void RememberPlacement() {
+    WindowPlacement p;
+    p.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (p.fullscreen || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
+      // Full screen, maximized or minimized: the windowed size and place stay as they were.
+      WindowPlacement before;
+      if (LoadWindowPlacement(before)) {
+        before.fullscreen = p.fullscreen;
+        p = before;
+      } else {
+        p = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width, config_.height, p.fullscreen};
+      }
+    } else {
+      SDL_GetWindowPosition(window_, &p.x, &p.y);
+      SDL_GetWindowSize(window_, &p.width, &p.height);
+    }
+    StoreWindowPlacement(p);
+  }
   void UpdateSize() {
     int w = 0, h = 0;
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) Screen::SetSize(w, h);
@@ -237,19 +436,29 @@ class SdlWindowBackend final : public IBackend {
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
       Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
     UpdateSize();
+    redraw_ = placementChanged_ = true;
   }
 
   BackendConfig config_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlDrawer> drawer_;
+  std::unique_ptr<SdlDrawer> software_;
+  std::unique_ptr<GpuDrawer> gpu_;
+  std::string rendererName_ = "none";
+  bool vsync_ = false;
+  DrawList frame_, shown_;  // the frame being built and the one on screen
+  DrawList clipped_;        // a partial redraw's frame
+  double idleSeconds_ = 0;
+  bool redraw_ = true;  // the window needs a picture whatever the draw list says
+  bool placementChanged_ = false;
+  FrameCounters counters_;
   bool videoStarted_ = false;
   bool quit_ = false;
   bool screenshotRequested_ = false;
   WindowKeyFilter windowKeys_;
   bool keepAwake_ = false;
   int winW_ = 0, winH_ = 0;
-  double lastPresent_ = 0;
+  double lastTick_ = 0;
 };
 
 std::unique_ptr<IBackend> MakeSdlWindowBackend() { return std::make_unique<SdlWindowBackend>(); }
