@@ -162,24 +162,14 @@ void RoutineScheduler::Resume(bool endOfFrame) {
     const WaitState& w = e->root.promise().wait;
     bool ready = false;
     switch (w.kind) {
-      case WaitKind::None:
-        ready = !endOfFrame;
-        break;
-      case WaitKind::NextFrame:
-        ready = !endOfFrame && frame > w.frame;
-        break;
-      case WaitKind::GameSeconds:
-        ready = !endOfFrame && frame > w.frame && Time::time() + 1e-9 >= w.until;
-        break;
+      case WaitKind::None: ready = !endOfFrame; break;
+      case WaitKind::NextFrame: ready = !endOfFrame && frame > w.frame; break;
+      case WaitKind::GameSeconds: ready = !endOfFrame && frame > w.frame && Time::time() + 1e-9 >= w.until; break;
       case WaitKind::RealSeconds:
         ready = !endOfFrame && frame > w.frame && Time::unscaledTime() + 1e-9 >= w.until;
         break;
-      case WaitKind::EndOfFrame:
-        ready = endOfFrame;
-        break;
-      case WaitKind::Until:
-        ready = !endOfFrame && (!w.predicate || w.predicate());
-        break;
+      case WaitKind::EndOfFrame: ready = endOfFrame; break;
+      case WaitKind::Until: ready = !endOfFrame && (!w.predicate || w.predicate()); break;
     }
     if (!ready) continue;
     ++s.resumeDepth;

@@ -15,15 +15,9 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
 enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
 };
 
 // Border widths of a sliced picture, in its own units: left, bottom, right, top.
@@ -55,8 +49,8 @@ struct DrawCmd {
   bool fillClockwise = true;
   float fillAmount = 1;
   bool preserveAspect = false;
-  Insets border;          // sliced: in picture units
-  float borderScale = 1;  // sliced: pixels per picture unit
+  Insets border;            // sliced: in picture units
+  float borderScale = 1;    // sliced: pixels per picture unit
 
   // Text: laid out at `fontSize` layout units per em (line breaks at `wrapWidth`
   // layout units, 0 = none) and drawn at fontSize * pixelScale pixels, aligned
