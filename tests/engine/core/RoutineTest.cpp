@@ -169,7 +169,9 @@ TEST_F(Routines, SecondsToNextWakeIsTheEarliestTimedWait) {
   struct R {
     static Routine Wait(double s) { co_await Seconds(s); }
     static Routine WaitReal(double s) { co_await RealSeconds(s); }
-    static Routine EveryFrame() { co_await Until([] { return false; }); }
+    static Routine EveryFrame() {
+      co_await Until([] { return false; });
+    }
   };
   o->StartRoutine(R::Wait(2.0));
   o->StartRoutine(R::WaitReal(0.5));
