@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -94,7 +95,14 @@ class SdlWindowBackend final : public IBackend {
   bool PumpEvents() override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if ((e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) || e.type == SDL_CONTROLLERBUTTONDOWN ||
+          e.type == SDL_CONTROLLERAXISMOTION)
+        lastInputAt_ = NowSeconds();
       switch (e.type) {
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          redraw_ = true;
+          break;
         case SDL_QUIT:
           quit_ = true;
           break;
@@ -187,9 +195,12 @@ class SdlWindowBackend final : public IBackend {
   }
 
   // Builds the frame's draw list; when it equals the one on screen (nothing moved,
-  // faded, changed or resized) the frame is neither drawn nor presented, and the
-  // loop sleeps until the next frame is due or an event arrives. The game's frame
-  // still runs every 1/60 s, so timed waits, tweens and routines keep their timing.
+  // faded, changed or resized) the frame is neither drawn nor presented; when only a few
+  // pictures moved, only their area is redrawn. Between frames the loop sleeps as long as
+  // nothing visible can change: until the next timed routine while nothing changes, as
+  // long as slow pictures take to move a pixel while only they move, 1/60 s otherwise.
+  // Any event ends a sleep at once; the game's time follows the clock, so timed waits
+  // and tweens keep their timing.
   void RenderFrame() override {
     if (!renderer_) return;
     LayoutSystem::UpdateAll();
@@ -197,10 +208,12 @@ class SdlWindowBackend final : public IBackend {
     BuildFrame(&frame_, nullptr);
     ++counters_.built;
     const bool draw = redraw_ || screenshotRequested_ || frame_ != shown_;
+    const double motion = draw ? Motion() : 0;
     Rect dirty{};
-    const bool partial = draw && !redraw_ && !screenshotRequested_ && software_ && ChangedArea(dirty);
-    if (partial) {
-      // Only a few pictures moved: redraw the frame clipped to where they were and are.
+    const bool partial = draw && !redraw_ && !screenshotRequested_ && ChangedArea(dirty);
+    if (partial && software_) {
+      // Only a few pictures moved: redraw the frame clipped to where they were and are,
+      // and hand the window only that rectangle.
       ClipTo(frame_, dirty, clipped_);
       software_->Draw(clipped_);
       SDL_RenderFlush(renderer_);
@@ -208,11 +221,9 @@ class SdlWindowBackend final : public IBackend {
       SDL_Rect r{static_cast<int>(dirty.x), h - static_cast<int>(dirty.y + dirty.h), static_cast<int>(dirty.w),
                  static_cast<int>(dirty.h)};
       SDL_UpdateWindowSurfaceRects(window_, &r, 1);
-      shown_.swap(frame_);
-      ++counters_.presented;
       ++counters_.partial;
     } else if (draw) {
-      if (gpu_) gpu_->Draw(frame_);
+      if (gpu_) DrawGpu(partial ? &dirty : nullptr);
       else software_->Draw(frame_);
       if (screenshotRequested_) {
         screenshotRequested_ = false;
@@ -225,35 +236,44 @@ class SdlWindowBackend final : public IBackend {
         else Log::Error("Screenshot " + Log::Neutralize(path) + ": " + error);
       }
       SDL_RenderPresent(renderer_);
-      shown_.swap(frame_);
       redraw_ = false;
-      ++counters_.presented;
     } else {
       ++counters_.skipped;
     }
+    double now = NowSeconds();
+    if (draw) {
+      shown_.swap(frame_);
+      ++counters_.presented;
+    }
     // Keep to about 60 frames a second: vertical sync paces a presented frame of the
     // accelerated renderer; the software renderer has none, and a skipped frame presents
-    // nothing to wait for. An unchanged frame with nothing due soon (no tween, no routine
-    // that needs every frame, nothing held down) sleeps until the next timed routine
-    // wakes, at most a quarter of a second; any event ends the sleep at once.
-    double now = NowSeconds();
-    double wait = lastTick_ + 1.0 / 60.0 - now;
-    if (!draw && wait > -0.5) {
-      double due = std::min(0.25, RoutineScheduler::SecondsToNextWake());
-      bool busy = Tween::Count() > 0 || Input::anyKeyDown() || Input::touchCount() > 0 || Input::GetMouseButton(0) ||
-                  Input::GetMouseButton(1) || Input::GetMouseButton(2);
-      if (!busy && due > wait) {
-        wait = due;
-        idleSeconds_ += std::max(0.0, due - 1.0 / 60.0);
-      }
+    // nothing to wait for.
+    double interval = 1.0 / 60.0;
+    const bool held = Input::anyKeyDown() || Input::touchCount() > 0 || Input::GetMouseButton(0) ||
+                      Input::GetMouseButton(1) || Input::GetMouseButton(2);
+    const bool calm = !held && now - lastInputAt_ > 0.5;
+    if (!draw && calm && Tween::Count() == 0) {
+      // Nothing changed and nothing is due soon (no tween, no routine that needs every
+      // frame): sleep until the next timed routine wakes, at most a quarter of a second.
+      interval = std::clamp(RoutineScheduler::SecondsToNextWake(), interval, 0.25);
+    } else if (draw && calm && std::isfinite(motion) && motion > 0 && now > shownAt_) {
+      // Only pictures moving slowly (a drifting ship): step as often as it takes them
+      // to move about a pixel, at least ten times a second; the picture is the same as
+      // at 60 frames, as they move less than a pixel between frames anyway.
+      double speed = motion / (now - shownAt_);
+      interval = std::clamp(0.9 / speed, interval, 0.1);
+      interval = std::max(1.0 / 60.0, std::min(interval, RoutineScheduler::SecondsToNextWake()));
     }
+    if (draw) shownAt_ = now;
+    double wait = lastTick_ + interval - now;
     if (wait > 0.001) {
       auto ms = static_cast<int>(wait * 1000.0);
-      if (!draw) SDL_WaitEventTimeout(nullptr, ms);
+      if (!draw || interval > 1.0 / 60.0) SDL_WaitEventTimeout(nullptr, ms);
       else if (!vsync_) SDL_Delay(static_cast<Uint32>(ms));
+      idleSeconds_ += std::max(0.0, interval - 1.0 / 60.0);
     }
     now = NowSeconds();
-    lastTick_ = std::max(now, lastTick_ + 1.0 / 60.0);
+    lastTick_ = std::max(now, lastTick_ + interval);
     if (lastTick_ > now + 1.0 / 60.0) lastTick_ = now;
   }
 
@@ -284,6 +304,8 @@ class SdlWindowBackend final : public IBackend {
                  " skipped, " + rendererName_);
     software_.reset();
     gpu_.reset();
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
@@ -345,10 +367,79 @@ class SdlWindowBackend final : public IBackend {
     return true;
   }
 
-  // The frame with every command clipped to `area`.
+  // How far (pixels) the farthest-moving picture moved since the frame on screen, when the
+  // two frames differ only in where pictures are, how large and how turned; infinity when
+  // anything else changed (a colour, a fade, a text, another count of commands).
+  double Motion() const {
+    if (frame_.size() != shown_.size()) return std::numeric_limits<double>::infinity();
+    double most = 0;
+    for (size_t i = 0; i < frame_.size(); ++i) {
+      const DrawCmd& a = frame_[i];
+      const DrawCmd& b = shown_[i];
+      if (a == b) continue;
+      DrawCmd moved = b;
+      moved.center = a.center;
+      moved.size = a.size;
+      moved.angle = a.angle;
+      if (!(moved == a)) return std::numeric_limits<double>::infinity();
+      double dx = a.center.x - b.center.x, dy = a.center.y - b.center.y;
+      double radius =
+          0.5 * std::sqrt(static_cast<double>(a.size.x) * a.size.x + static_cast<double>(a.size.y) * a.size.y);
+      double d = std::sqrt(dx * dx + dy * dy) + 0.5 * (std::abs(a.size.x - b.size.x) + std::abs(a.size.y - b.size.y)) +
+                 std::abs(a.angle - b.angle) * 3.14159265358979 / 180.0 * radius;
+      most = std::max(most, d);
+    }
+    return most;
+  }
+
+  // The GPU draws into a texture of the window's size kept between frames (the window's
+  // own buffers are undefined after a present), clipped to `area` when only that changed,
+  // and copies it to the window.
+  void DrawGpu(const Rect* area) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!canvas_ || canvasW_ != w || canvasH_ != h) {
+      if (canvas_) SDL_DestroyTexture(canvas_);
+      canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      canvasW_ = w;
+      canvasH_ = h;
+      area = nullptr;
+    }
+    if (!canvas_ || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+      if (canvas_) SDL_DestroyTexture(canvas_);
+      canvas_ = nullptr;
+      SDL_SetRenderTarget(renderer_, nullptr);
+      gpu_->Draw(frame_);
+      return;
+    }
+    if (area) {
+      ClipTo(frame_, *area, clipped_);
+      gpu_->Draw(clipped_);
+      ++counters_.partial;
+    } else {
+      gpu_->Draw(frame_);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  }
+
+  // The frame with every command clipped to `area`, leaving out those that lie wholly
+  // outside it (a text counts as three times its box wide and high: an unwrapped line may
+  // overflow its box).
   static void ClipTo(const DrawList& in, const Rect& area, DrawList& out) {
-    out = in;
-    for (DrawCmd& c : out) {
+    out.clear();
+    for (const DrawCmd& src : in) {
+      float hw = src.size.x * 0.5f, hh = src.size.y * 0.5f;
+      if (src.angle != 0) hw = hh = std::sqrt(hw * hw + hh * hh);
+      if (src.kind == DrawCmd::Kind::Text) {
+        hw *= 3;
+        hh *= 3;
+      }
+      if (src.center.x + hw < area.x || src.center.x - hw > area.x + area.w || src.center.y + hh < area.y ||
+          src.center.y - hh > area.y + area.h)
+        continue;
+      DrawCmd& c = out.emplace_back(src);
       if (!c.clipped) {
         c.clipped = true;
         c.clip = area;
@@ -449,6 +540,10 @@ class SdlWindowBackend final : public IBackend {
   DrawList frame_, shown_;  // the frame being built and the one on screen
   DrawList clipped_;        // a partial redraw's frame
   double idleSeconds_ = 0;
+  double lastInputAt_ = -1e9;      // the last key, pointer, touch or controller event
+  double shownAt_ = 0;             // when the frame on screen was presented
+  SDL_Texture* canvas_ = nullptr;  // the GPU's frame, kept between presents
+  int canvasW_ = 0, canvasH_ = 0;
   bool redraw_ = true;  // the window needs a picture whatever the draw list says
   bool placementChanged_ = false;
   FrameCounters counters_;
