@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "app/ScriptRunner.h"
 #include "engine/backend/Backend.h"
@@ -348,6 +350,35 @@ void RegisterUiScriptCommands() {
                                                    return "screenshot: could not write '" + path + "' (see the log)";
                                                  return std::nullopt;
                                                }));
+
+  // The GPU drawer against the software drawer on the current frame (a window drawing with
+  // the GPU only): at most PERCENT of the pixels may have a channel off by more than TOLERANCE.
+  ScriptRunner::RegisterCommand(
+      "expect-gpu-like-software",
+      Command(2, 3, "expect-gpu-like-software TOLERANCE PERCENT [PICTURE_PREFIX]",
+              [](ScriptRunner&, const ScriptLine& l) -> Result {
+                if (!State().backend) return "expect-gpu-like-software: no backend to draw with";
+                int tolerance = 0;
+                double percent = 0;
+                try {
+                  tolerance = std::stoi(l.args[0]);
+                  percent = std::stod(l.args[1]);
+                } catch (const std::exception&) {
+                  return "expect-gpu-like-software: TOLERANCE and PERCENT are numbers";
+                }
+                std::string prefix = l.args.size() > 2 ? ScreenshotPath(l.args[2]) : std::string();
+                engine::DrawingComparison c = State().backend->CompareWithSoftware(tolerance, prefix);
+                if (!c.error.empty()) return "expect-gpu-like-software: " + c.error;
+                double share =
+                    c.width > 0 ? 100.0 * static_cast<double>(c.differing) / (1.0 * c.width * c.height) : 100;
+                std::string figures = std::to_string(c.differing) + " of " + std::to_string(c.width) + "x" +
+                                      std::to_string(c.height) + " pixels (" + std::to_string(share) +
+                                      " %) off by more than " + std::to_string(tolerance) + ", largest difference " +
+                                      std::to_string(c.maxDiff) + ", mean " + std::to_string(c.meanDiff);
+                engine::Log::Info("GPU against software: " + figures);
+                if (share > percent) return "expect-gpu-like-software: " + figures;
+                return std::nullopt;
+              }));
 
   ScriptRunner::RegisterCommand("load-scene", Command(1, 1, "load-scene NAME", [](ScriptRunner& r, const ScriptLine& l) -> Result {
                                                  engine::SceneManager::Load(l.args[0]);

@@ -34,6 +34,16 @@ struct FrameCounters {
   long long partial = 0;    // presented frames redrawn only where they changed (software)
 };
 
+// The GPU drawer's picture of one frame against the software drawer's picture of the
+// same draw list.
+struct DrawingComparison {
+  std::string error;  // set when no comparison could be made (no GPU renderer, no read-back)
+  int width = 0, height = 0;
+  long long differing = 0;  // pixels with a channel off by more than the tolerance
+  int maxDiff = 0;          // the largest channel difference
+  double meanDiff = 0;      // mean channel difference over every pixel and channel
+};
+
 class IBackend {
  public:
   virtual ~IBackend() = default;
@@ -56,6 +66,15 @@ class IBackend {
   // Seconds the window slept idle since the last call: the game loop's time step may
   // then be that long (it caps steps at a tenth of a second otherwise).
   virtual double TakeIdleSeconds() { return 0; }
+  // Draws the current scenes with the GPU and in software and compares the pixels;
+  // writes both pictures as PREFIX-gpu.png and PREFIX-software.png when a prefix is given.
+  virtual DrawingComparison CompareWithSoftware(int tolerance, const std::string& prefix) {
+    (void)tolerance;
+    (void)prefix;
+    DrawingComparison c;
+    c.error = "this backend has no GPU drawer";
+    return c;
+  }
 };
 
 std::unique_ptr<IBackend> CreateHeadlessBackend();

@@ -23,6 +23,7 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlDrawer.h"
+#include "engine/render/SoftwareTarget.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiRuntime.h"
@@ -275,6 +276,66 @@ class SdlWindowBackend final : public IBackend {
     now = NowSeconds();
     lastTick_ = std::max(now, lastTick_ + interval);
     if (lastTick_ > now + 1.0 / 60.0) lastTick_ = now;
+  }
+
+  DrawingComparison CompareWithSoftware(int tolerance, const std::string& prefix) override {
+    DrawingComparison c;
+    if (!gpu_) {
+      c.error = "the window draws in software (" + rendererName_ + ")";
+      return c;
+    }
+    LayoutSystem::UpdateAll();
+    frame_.clear();
+    BuildFrame(&frame_, nullptr);
+    redraw_ = true;  // the window's picture is replaced below
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    gpu_->Draw(frame_);
+    SDL_Surface* gpuPic = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!gpuPic ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, gpuPic->pixels, gpuPic->pitch) != 0) {
+      c.error = std::string("cannot read the GPU's picture back: ") + SDL_GetError();
+      SDL_FreeSurface(gpuPic);
+      return c;
+    }
+    SoftwareTarget soft(w, h);
+    if (!soft.ok()) {
+      c.error = std::string("cannot make the software target: ") + SDL_GetError();
+      SDL_FreeSurface(gpuPic);
+      return c;
+    }
+    soft.drawer().Draw(frame_);
+    soft.Flush();
+    c.width = w;
+    c.height = h;
+    double sum = 0;
+    for (int y = 0; y < h; ++y) {
+      const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(gpuPic->pixels) + y * gpuPic->pitch);
+      for (int x = 0; x < w; ++x) {
+        Uint32 p = a[x], q = soft.PixelAt(x, y);
+        int most = 0;
+        for (int shift : {0, 8, 16}) {
+          int d = std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+          sum += d;
+          most = std::max(most, d);
+        }
+        c.maxDiff = std::max(c.maxDiff, most);
+        if (most > tolerance) ++c.differing;
+      }
+    }
+    c.meanDiff = w > 0 && h > 0 ? sum / (3.0 * w * h) : 0;
+    if (!prefix.empty()) {
+      std::string error;
+      for (Uint32* px = static_cast<Uint32*>(gpuPic->pixels);
+           px < reinterpret_cast<Uint32*>(static_cast<Uint8*>(gpuPic->pixels) + gpuPic->pitch * h); ++px)
+        *px |= 0xFF000000u;
+      if (!SaveSurfacePng(gpuPic, prefix + "-gpu.png", &error) ||
+          !SaveSurfacePng(soft.surface(), prefix + "-software.png", &error))
+        Log::Error("Comparison pictures " + Log::Neutralize(prefix) + ": " + error);
+    }
+    SDL_FreeSurface(gpuPic);
+    return c;
   }
 
   double TakeIdleSeconds() override { return std::exchange(idleSeconds_, 0.0); }
