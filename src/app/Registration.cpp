@@ -1,5 +1,7 @@
 #include "app/Registration.h"
 
+#include "app/FocusNavigator.h"
+
 #include <nlohmann/json.hpp>
 
 #include "achievements/AchievementsManager.h"
@@ -103,6 +105,7 @@ void InstallGameSystems() {
 
 void InstallGame(engine::IBackend& backend, const std::string& screenshotDir) {
   InstallGameSystems();
+  InstallFocusNavigation();
   SetUiScriptBackend(&backend, screenshotDir);
 }
 

@@ -9,8 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/FocusNavigator.h"
 #include "app/ScriptRunner.h"
 #include "engine/backend/Backend.h"
+#include "engine/backend/KeyRouting.h"
 #include "engine/core/Graphic.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -276,12 +278,45 @@ void RegisterUiScriptCommands() {
   ScriptRunner::RegisterCommand("key", Command(1, 1, "key back|enter|space|f1..f12|a..z|0..9", [](ScriptRunner& r, const ScriptLine& l) -> Result {
                 engine::Key k = engine::KeyFromName(l.args[0]);
                 if (k == engine::Key::Unknown) return "key: unknown key '" + l.args[0] + "'";
-                engine::Input::InjectKeyDown(k);
+                engine::RouteKey(k, true);
                 r.Step();
-                engine::Input::InjectKeyUp(k);
+                engine::RouteKey(k, false);
                 r.Step();
                 return std::nullopt;
               }, CheckKey));
+
+  // A game controller's button, pressed and released as the window's controller events
+  // would be (the D-pad moves the focus, A confirms, B and Start are the back key).
+  ScriptRunner::RegisterCommand(
+      "pad", Command(1, 1, "pad up|down|left|right|a|b|start", [](ScriptRunner& r, const ScriptLine& l) -> Result {
+        static const std::pair<const char*, engine::PadButton> names[] = {
+            {"up", engine::PadButton::Up},       {"down", engine::PadButton::Down}, {"left", engine::PadButton::Left},
+            {"right", engine::PadButton::Right}, {"a", engine::PadButton::A},       {"b", engine::PadButton::B},
+            {"start", engine::PadButton::Start}};
+        for (auto& [name, button] : names) {
+          if (l.args[0] != name) continue;
+          engine::RoutePad(button, true);
+          r.Step();
+          engine::RoutePad(button, false);
+          r.Step();
+          return std::nullopt;
+        }
+        return "pad: unknown button '" + l.args[0] + "' (up, down, left, right, a, b, start)";
+      }));
+
+  // The object with the visible focus ring, or "none".
+  ScriptRunner::RegisterCommand(
+      "expect-focus", Command(1, 1, "expect-focus PATH|none", [](ScriptRunner&, const ScriptLine& l) -> Result {
+        engine::GameObject* focused = FocusedObject();
+        if (l.args[0] == "none")
+          return focused ? Result("expect-focus: '" + focused->Name() + "' has the focus") : std::nullopt;
+        engine::GameObject* wanted = FindActiveObjectByPath(l.args[0]);
+        if (!wanted) return "expect-focus: no active object at '" + l.args[0] + "'";
+        if (focused != wanted)
+          return "expect-focus: '" + l.args[0] + "' does not have the focus (" +
+                 (focused ? "'" + focused->Name() + "' has it" : std::string("nothing has it")) + ")";
+        return std::nullopt;
+      }));
 
   ScriptRunner::RegisterCommand("set-pref", Command(3, 3, "set-pref KEY int|float|string VALUE", [](ScriptRunner&, const ScriptLine& l) -> Result {
                      const std::string& key = l.args[0];

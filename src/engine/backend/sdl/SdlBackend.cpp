@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/KeyRouting.h"
 #include "engine/backend/sdl/GpuDrawer.h"
 #include "engine/backend/sdl/SdlCommon.h"
 #include "engine/backend/sdl/WindowPlacement.h"
@@ -47,6 +48,9 @@ class SdlWindowBackend final : public IBackend {
       return false;
     }
     videoStarted_ = true;
+    // Game controllers: a missing subsystem only means none can be used.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsStarted_) Log::Info(std::string("No game controller support: ") + SDL_GetError());
     // Without a display SDL falls back to its invisible offscreen driver; a window
     // nobody can see is a failure unless that driver was asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -138,12 +142,12 @@ class SdlWindowBackend final : public IBackend {
           if (!used.toGame) break;
           Key key = KeyFromSdl(k);
           if (key == Key::Unknown) break;
-          if (down) Input::InjectKeyDown(key);
-          else Input::InjectKeyUp(key);
+          RouteKey(key, down);
           break;
         }
         case SDL_MOUSEMOTION:
           Input::InjectPointerMove(FromWindow(e.motion.x, e.motion.y), e.motion.which == SDL_TOUCH_MOUSEID);
+          RoutePointerActivity();
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -156,8 +160,56 @@ class SdlWindowBackend final : public IBackend {
           bool touch = e.button.which == SDL_TOUCH_MOUSEID;
           if (e.type == SDL_MOUSEBUTTONDOWN) Input::InjectPointerDown(p, b, touch);
           else Input::InjectPointerUp(p, b, touch);
+          RoutePointerActivity();
           break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+          if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            const char* name = SDL_GameControllerName(pad);
+            Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+          }
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+          ResetPadState();
+          Input::InjectReleaseAll();
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+          bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+          switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+              RoutePad(PadButton::Up, down);
+              break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+              RoutePad(PadButton::Down, down);
+              break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+              RoutePad(PadButton::Left, down);
+              break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+              RoutePad(PadButton::Right, down);
+              break;
+            case SDL_CONTROLLER_BUTTON_A:
+              RoutePad(PadButton::A, down);
+              break;
+            case SDL_CONTROLLER_BUTTON_B:
+              RoutePad(PadButton::B, down);
+              break;
+            case SDL_CONTROLLER_BUTTON_START:
+              RoutePad(PadButton::Start, down);
+              break;
+            default:
+              break;
+          }
+          break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+          if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = e.caxis.value / 32767.0f;
+          else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = e.caxis.value / 32767.0f;
+          else break;
+          RouteStick(stickX_, stickY_);
+          break;
         case SDL_MOUSEWHEEL: {
           float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
           if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
@@ -207,6 +259,7 @@ class SdlWindowBackend final : public IBackend {
     LayoutSystem::UpdateAll();
     frame_.clear();
     BuildFrame(&frame_, nullptr);
+    AddFrameOverlay(frame_);
     ++counters_.built;
     const bool draw = redraw_ || screenshotRequested_ || frame_ != shown_;
     const double motion = draw ? Motion() : 0;
@@ -287,6 +340,7 @@ class SdlWindowBackend final : public IBackend {
     LayoutSystem::UpdateAll();
     frame_.clear();
     BuildFrame(&frame_, nullptr);
+    AddFrameOverlay(frame_);
     redraw_ = true;  // the window's picture is replaced below
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -345,6 +399,7 @@ class SdlWindowBackend final : public IBackend {
     LayoutSystem::UpdateAll();
     frame_.clear();
     BuildFrame(&frame_, nullptr);
+    AddFrameOverlay(frame_);
     if (gpu_) gpu_->Draw(frame_);
     else software_->Draw(frame_);
     redraw_ = true;  // the picture read back is not the one presented
@@ -371,6 +426,8 @@ class SdlWindowBackend final : public IBackend {
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    padsStarted_ = false;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
   }
@@ -601,6 +658,7 @@ class SdlWindowBackend final : public IBackend {
   DrawList frame_, shown_;  // the frame being built and the one on screen
   DrawList clipped_;        // a partial redraw's frame
   double idleSeconds_ = 0;
+  float stickX_ = 0, stickY_ = 0;
   double lastInputAt_ = -1e9;      // the last key, pointer, touch or controller event
   double shownAt_ = 0;             // when the frame on screen was presented
   SDL_Texture* canvas_ = nullptr;  // the GPU's frame, kept between presents
@@ -609,6 +667,7 @@ class SdlWindowBackend final : public IBackend {
   bool placementChanged_ = false;
   FrameCounters counters_;
   bool videoStarted_ = false;
+  bool padsStarted_ = false;
   bool quit_ = false;
   bool screenshotRequested_ = false;
   WindowKeyFilter windowKeys_;
