@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/FocusNavigator.h"
+#include "app/PeopleSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,7 @@ void RegisterGameTypes() {
   engine::RegisterObjectPoolTypes();
   engine::Register<SingletonManager>().Field("m_singletones", &SingletonManager::m_singletones);
   RegisterSplashTypes();
+  RegisterPeopleSettingsTypes();
   RegisterTextTypes();
   RegisterDialogAndInputTypes();
   Achievements::RegisterAchievementTypes();
@@ -90,6 +92,7 @@ namespace {
 // What every run needs besides its backend.
 void InstallGameSystems() {
   engine::InstallSceneFileReaders();
+  PeopleSettings::Install();
   engine::InstallTweens();
   engine::InstallAnimation();
   // Buttons set up in scene files may send hub messages.
