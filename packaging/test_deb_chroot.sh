@@ -9,7 +9,14 @@ root=${2:-$(mktemp -d /tmp/starhive-chroot.XXXXXX)}
 command -v debootstrap >/dev/null || { echo "debootstrap is not installed (apt-get install debootstrap)" >&2; exit 1; }
 [ -x "$root/usr/bin/apt-get" ] || debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
 cp "$deb" "$root/tmp/starhive.deb"
-chroot "$root" /bin/bash -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/starhive.deb"
+mountpoint -q "$root/proc" || mount -t proc proc "$root/proc"
+cleanup() {
+  mountpoint -q "$root/tmp/.X11-unix" && umount "$root/tmp/.X11-unix"
+  mountpoint -q "$root/proc" && umount "$root/proc"
+  return 0
+}
+trap cleanup EXIT
+chroot "$root" /bin/bash -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall /tmp/starhive.deb"
 printf 'frames 3\nexpect-scene Splash\nscreenshot /tmp/splash.png\nquit\n' > "$root/tmp/first.qa"
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/net.starhive.Starhive.desktop")
 chroot "$root" /bin/bash -c "cd / && HOME=/root $exec_line --headless --script /tmp/first.qa"
@@ -17,7 +24,6 @@ echo "headless start in the chroot: ok"
 if [ -n "${DISPLAY:-}" ]; then
   mkdir -p "$root/tmp/.X11-unix"
   mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-  trap 'umount "$root/tmp/.X11-unix"' EXIT
   chroot "$root" /bin/bash -c "cd / && HOME=/root DISPLAY=$DISPLAY $exec_line --script /tmp/first.qa"
   echo "window start in the chroot: ok ($root/tmp/splash.png)"
 fi

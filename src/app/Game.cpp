@@ -28,11 +28,41 @@
 namespace starhive {
 namespace fs = std::filesystem;
 
+namespace {
+// The program's path as started (argv[0]), for when /proc is not mounted (a chroot).
+std::string& ProgramName() {
+  // Set once by Main.
+  static std::string name;
+  return name;
+}
+
+// Where the running binary lies: /proc/self/exe, else argv[0] (a path, or a name looked
+// up in PATH the way the shell found it).
+fs::path ExecutablePath() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe;
+  const std::string& name = ProgramName();
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return fs::absolute(name, ec);
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (size_t start = 0; start <= dirs.size();) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (!candidate.parent_path().empty() && fs::exists(candidate, ec)) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+}  // namespace
+
 std::string DefaultDataDir() {
   // An installed or moved build finds its assets beside the binary; a build tree uses the source folder.
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
+  fs::path exe = ExecutablePath();
+  if (!exe.empty()) {
     for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/starhive/assets"})
       if (fs::is_directory(p / "data", ec)) return p.string();
   }
@@ -229,6 +259,7 @@ int RunGame(const GameOptions& o) {
 }
 
 int Main(int argc, char** argv) {
+  if (argc > 0 && argv[0]) ProgramName() = argv[0];
   GameOptions options;
   std::vector<std::string> rest;
   if (auto code = ParseCommandLine(argc, argv, options, rest)) return *code;
