@@ -85,6 +85,30 @@ void RegisterGameTypes() {
     return std::nullopt;
   };
   ScriptRunner::RegisterCommand("launch-sector", launchSector);
+  // Sets a resource of the running flight (an alarm on demand, for measuring a pulsing minute).
+  ScriptCommand setResource;
+  setResource.minArgs = 2;
+  setResource.maxArgs = 2;
+  setResource.usage = "set-resource air|food|fuel VALUE";
+  setResource.run = [](ScriptRunner&, const ScriptLine& l) -> std::optional<std::string> {
+    Expedition* e = Expedition::Running();
+    if (!e) return "set-resource: no flight is running";
+    SecondaryResource* r = l.args[0] == "air"    ? e->m_Air.Get()
+                           : l.args[0] == "food" ? e->m_Food.Get()
+                           : l.args[0] == "fuel" ? e->m_Fuel.Get()
+                                                 : nullptr;
+    if (!r) return "set-resource: no resource '" + l.args[0] + "' (air, food, fuel)";
+    int v = 0;
+    try {
+      v = std::stoi(l.args[1]);
+    } catch (const std::exception&) {
+      return "set-resource: '" + l.args[1] + "' is not a whole number";
+    }
+    r->SetCurrentValue(v);
+    e->OnParameterValueChanged();
+    return std::nullopt;
+  };
+  ScriptRunner::RegisterCommand("set-resource", setResource);
 }
 
 namespace {
