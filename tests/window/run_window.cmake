@@ -9,6 +9,10 @@ if(NOT XVFB_RUN)
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+# In the sanitizer build the leak check is off here alone: the X, D-Bus and OpenGL driver
+# libraries a window loads keep allocations past the exit (and the drivers are unloaded by
+# then, so their frames cannot be named in a suppression). Every other test checks leaks.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0:abort_on_error=1")
 execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${BIN} ${ARGS} --window 1280x720
     --prefs ${WORK}/prefs.db --seed 1 --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
