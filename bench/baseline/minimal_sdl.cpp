@@ -3,23 +3,31 @@
 // from a TTF font, one present. Its start-to-first-frame time and peak memory are
 // the floor the game's start is compared with (bench_startup_first_frame).
 //
-// Usage: baseline_minimal_sdl FONT.ttf
+// Usage: baseline_minimal_sdl FONT.ttf [software|gpu]
+// With a renderer named it opens a real window on the display (DISPLAY) with that
+// renderer instead (bench_window_first_frame compares it with the game's window).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
   const char* font = argc > 1 ? argv[1] : "assets/fonts/DejaVuSans.ttf";
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  const std::string mode = argc > 2 ? argv[2] : "";
+  const bool gpu = mode == "gpu";
+  if (mode.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
   SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720, 0);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1,
+                                  gpu ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE)
+             : nullptr;
   if (!renderer || TTF_Init() != 0) {
     std::fprintf(stderr, "setup: %s\n", SDL_GetError());
     return 1;

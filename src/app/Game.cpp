@@ -1,7 +1,7 @@
 #include "app/Game.h"
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -28,11 +28,41 @@
 namespace starhive {
 namespace fs = std::filesystem;
 
+namespace {
+// The program's path as started (argv[0]), for when /proc is not mounted (a chroot).
+std::string& ProgramName() {
+  // Set once by Main.
+  static std::string name;
+  return name;
+}
+
+// Where the running binary lies: /proc/self/exe, else argv[0] (a path, or a name looked
+// up in PATH the way the shell found it).
+fs::path ExecutablePath() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe;
+  const std::string& name = ProgramName();
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return fs::absolute(name, ec);
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (size_t start = 0; start <= dirs.size();) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (!candidate.parent_path().empty() && fs::exists(candidate, ec)) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+}  // namespace
+
 std::string DefaultDataDir() {
   // An installed or moved build finds its assets beside the binary; a build tree uses the source folder.
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
+  fs::path exe = ExecutablePath();
+  if (!exe.empty()) {
     for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/starhive/assets"})
       if (fs::is_directory(p / "data", ec)) return p.string();
   }
@@ -60,6 +90,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o, std::
   app.add_option("--screenshot-dir", o.screenshotDir, "Folder for screenshots (F12 in a window)");
   app.add_option("--scene", o.scene, "Start at this scene instead of the splash");
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  app.add_option("--renderer", o.renderer,
+                 "How a window draws: auto (the GPU when there is one, else software), gpu or software")
+      ->check(CLI::IsMember({"auto", "gpu", "software"}));
   std::string window;
   app.add_option("--window", window, "Window size as WxH, e.g. 1280x720");
   app.add_flag("--quiet", o.quiet, "Print only warnings and errors");
@@ -103,11 +136,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o, std::
       return BadCommandLine("--window expects WIDTHxHEIGHT (at least 320x240), got '" + window + "'");
     o.width = w;
     o.height = h;
+    o.windowGiven = true;
   }
   if (o.quiet && o.verbose) return BadCommandLine("--quiet and --verbose contradict each other");
   if (o.headless && o.scriptPath.empty())
-    return BadCommandLine("--headless needs --script FILE: without a window nobody can play, and a headless run "
-                          "lasts as long as its script");
+    return BadCommandLine(
+        "--headless needs --script FILE: without a window nobody can play, and a headless run "
+        "lasts as long as its script");
   return std::nullopt;
 }
 
@@ -138,8 +173,7 @@ int RunGame(const GameOptions& o) {
   if (!OpenPreferenceStore(prefs, storePrompt)) return 1;
   OfferNewerBackup(prefs, SystemBackupPrompt(o.headless));
 
-  uint64_t seed = o.seed ? *o.seed
-                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  uint64_t seed = o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
 
   // Types and script commands first: the script is checked against the commands.
@@ -160,6 +194,12 @@ int RunGame(const GameOptions& o) {
   cfg.height = o.height;
   cfg.fullscreen = o.fullscreen;
   cfg.screenshotDir = o.screenshotDir;
+  cfg.renderer = o.renderer == "gpu"        ? engine::RendererChoice::Gpu
+                 : o.renderer == "software" ? engine::RendererChoice::Software
+                                            : engine::RendererChoice::Auto;
+  // The player's window comes back as it was left, unless the command line or a QA
+  // script (which needs a known size) says otherwise.
+  cfg.rememberWindow = !o.windowGiven && !o.fullscreen && o.scriptPath.empty();
   if (!o.headless) engine::InstallSdlBackend();
   std::unique_ptr<engine::IBackend> backend =
       o.headless ? engine::CreateHeadlessBackend() : engine::CreateWindowBackend();
@@ -192,7 +232,7 @@ int RunGame(const GameOptions& o) {
     float dt = engine::Time::kFixedStep;
     if (!o.headless) {
       double now = backend->NowSeconds();
-      dt = static_cast<float>(std::min(0.1, std::max(0.0, now - last)));
+      dt = static_cast<float>(std::min(0.1 + backend->TakeIdleSeconds(), std::max(0.0, now - last)));
       last = now;
     }
     engine::Engine::Step(dt);
@@ -219,6 +259,7 @@ int RunGame(const GameOptions& o) {
 }
 
 int Main(int argc, char** argv) {
+  if (argc > 0 && argv[0]) ProgramName() = argv[0];
   GameOptions options;
   std::vector<std::string> rest;
   if (auto code = ParseCommandLine(argc, argv, options, rest)) return *code;

@@ -16,6 +16,8 @@ struct GameOptions {
   std::string scene;  // first scene instead of the splash
   bool fullscreen = false;
   int width = 1280, height = 720;
+  bool windowGiven = false;       // --window was on the command line
+  std::string renderer = "auto";  // --renderer auto|gpu|software
   bool quiet = false;
   bool verbose = false;  // print the debug lines too
 };

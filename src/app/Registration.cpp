@@ -1,5 +1,8 @@
 #include "app/Registration.h"
 
+#include "app/FocusNavigator.h"
+#include "app/PeopleSettings.h"
+
 #include <nlohmann/json.hpp>
 
 #include "achievements/AchievementsManager.h"
@@ -52,6 +55,7 @@ void RegisterGameTypes() {
   engine::RegisterObjectPoolTypes();
   engine::Register<SingletonManager>().Field("m_singletones", &SingletonManager::m_singletones);
   RegisterSplashTypes();
+  RegisterPeopleSettingsTypes();
   RegisterTextTypes();
   RegisterDialogAndInputTypes();
   Achievements::RegisterAchievementTypes();
@@ -83,6 +87,30 @@ void RegisterGameTypes() {
     return std::nullopt;
   };
   ScriptRunner::RegisterCommand("launch-sector", launchSector);
+  // Sets a resource of the running flight (an alarm on demand, for measuring a pulsing minute).
+  ScriptCommand setResource;
+  setResource.minArgs = 2;
+  setResource.maxArgs = 2;
+  setResource.usage = "set-resource air|food|fuel VALUE";
+  setResource.run = [](ScriptRunner&, const ScriptLine& l) -> std::optional<std::string> {
+    Expedition* e = Expedition::Running();
+    if (!e) return "set-resource: no flight is running";
+    SecondaryResource* r = l.args[0] == "air"    ? e->m_Air.Get()
+                           : l.args[0] == "food" ? e->m_Food.Get()
+                           : l.args[0] == "fuel" ? e->m_Fuel.Get()
+                                                 : nullptr;
+    if (!r) return "set-resource: no resource '" + l.args[0] + "' (air, food, fuel)";
+    int v = 0;
+    try {
+      v = std::stoi(l.args[1]);
+    } catch (const std::exception&) {
+      return "set-resource: '" + l.args[1] + "' is not a whole number";
+    }
+    r->SetCurrentValue(v);
+    e->OnParameterValueChanged();
+    return std::nullopt;
+  };
+  ScriptRunner::RegisterCommand("set-resource", setResource);
 }
 
 namespace {
@@ -90,6 +118,7 @@ namespace {
 // What every run needs besides its backend.
 void InstallGameSystems() {
   engine::InstallSceneFileReaders();
+  PeopleSettings::Install();
   engine::InstallTweens();
   engine::InstallAnimation();
   // Buttons set up in scene files may send hub messages.
@@ -105,6 +134,7 @@ void InstallGameSystems() {
 
 void InstallGame(engine::IBackend& backend, const std::string& screenshotDir) {
   InstallGameSystems();
+  InstallFocusNavigation();
   SetUiScriptBackend(&backend, screenshotDir);
 }
 

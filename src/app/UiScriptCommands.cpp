@@ -6,9 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
+#include "app/FocusNavigator.h"
 #include "app/ScriptRunner.h"
 #include "engine/backend/Backend.h"
+#include "engine/backend/KeyRouting.h"
 #include "engine/core/Graphic.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -290,12 +294,45 @@ void RegisterUiScriptCommands() {
   ScriptRunner::RegisterCommand("key", Command(1, 1, "key back|enter|space|f1..f12|a..z|0..9", [](ScriptRunner& r, const ScriptLine& l) -> Result {
                 engine::Key k = engine::KeyFromName(l.args[0]);
                 if (k == engine::Key::Unknown) return "key: unknown key '" + l.args[0] + "'";
-                engine::Input::InjectKeyDown(k);
+                engine::RouteKey(k, true);
                 r.Step();
-                engine::Input::InjectKeyUp(k);
+                engine::RouteKey(k, false);
                 r.Step();
                 return std::nullopt;
               }, CheckKey));
+
+  // A game controller's button, pressed and released as the window's controller events
+  // would be (the D-pad moves the focus, A confirms, B and Start are the back key).
+  ScriptRunner::RegisterCommand(
+      "pad", Command(1, 1, "pad up|down|left|right|a|b|start", [](ScriptRunner& r, const ScriptLine& l) -> Result {
+        static const std::pair<const char*, engine::PadButton> names[] = {
+            {"up", engine::PadButton::Up},       {"down", engine::PadButton::Down}, {"left", engine::PadButton::Left},
+            {"right", engine::PadButton::Right}, {"a", engine::PadButton::A},       {"b", engine::PadButton::B},
+            {"start", engine::PadButton::Start}};
+        for (auto& [name, button] : names) {
+          if (l.args[0] != name) continue;
+          engine::RoutePad(button, true);
+          r.Step();
+          engine::RoutePad(button, false);
+          r.Step();
+          return std::nullopt;
+        }
+        return "pad: unknown button '" + l.args[0] + "' (up, down, left, right, a, b, start)";
+      }));
+
+  // The object with the visible focus ring, or "none".
+  ScriptRunner::RegisterCommand(
+      "expect-focus", Command(1, 1, "expect-focus PATH|none", [](ScriptRunner&, const ScriptLine& l) -> Result {
+        engine::GameObject* focused = FocusedObject();
+        if (l.args[0] == "none")
+          return focused ? Result("expect-focus: '" + focused->Name() + "' has the focus") : std::nullopt;
+        engine::GameObject* wanted = FindActiveObjectByPath(l.args[0]);
+        if (!wanted) return "expect-focus: no active object at '" + l.args[0] + "'";
+        if (focused != wanted)
+          return "expect-focus: '" + l.args[0] + "' does not have the focus (" +
+                 (focused ? "'" + focused->Name() + "' has it" : std::string("nothing has it")) + ")";
+        return std::nullopt;
+      }));
 
   ScriptRunner::RegisterCommand("set-pref", Command(3, 3, "set-pref KEY int|float|string VALUE", [](ScriptRunner&, const ScriptLine& l) -> Result {
                      const std::string& key = l.args[0];
@@ -364,6 +401,35 @@ void RegisterUiScriptCommands() {
                                                    return "screenshot: could not write '" + path + "' (see the log)";
                                                  return std::nullopt;
                                                }));
+
+  // The GPU drawer against the software drawer on the current frame (a window drawing with
+  // the GPU only): at most PERCENT of the pixels may have a channel off by more than TOLERANCE.
+  ScriptRunner::RegisterCommand(
+      "expect-gpu-like-software",
+      Command(2, 3, "expect-gpu-like-software TOLERANCE PERCENT [PICTURE_PREFIX]",
+              [](ScriptRunner&, const ScriptLine& l) -> Result {
+                if (!State().backend) return "expect-gpu-like-software: no backend to draw with";
+                int tolerance = 0;
+                double percent = 0;
+                try {
+                  tolerance = std::stoi(l.args[0]);
+                  percent = std::stod(l.args[1]);
+                } catch (const std::exception&) {
+                  return "expect-gpu-like-software: TOLERANCE and PERCENT are numbers";
+                }
+                std::string prefix = l.args.size() > 2 ? ScreenshotPath(l.args[2]) : std::string();
+                engine::DrawingComparison c = State().backend->CompareWithSoftware(tolerance, prefix);
+                if (!c.error.empty()) return "expect-gpu-like-software: " + c.error;
+                double share =
+                    c.width > 0 ? 100.0 * static_cast<double>(c.differing) / (1.0 * c.width * c.height) : 100;
+                std::string figures = std::to_string(c.differing) + " of " + std::to_string(c.width) + "x" +
+                                      std::to_string(c.height) + " pixels (" + std::to_string(share) +
+                                      " %) off by more than " + std::to_string(tolerance) + ", largest difference " +
+                                      std::to_string(c.maxDiff) + ", mean " + std::to_string(c.meanDiff);
+                engine::Log::Info("GPU against software: " + figures);
+                if (share > percent) return "expect-gpu-like-software: " + figures;
+                return std::nullopt;
+              }));
 
   ScriptRunner::RegisterCommand("load-scene", Command(1, 1, "load-scene NAME", [](ScriptRunner& r, const ScriptLine& l) -> Result {
                                                  engine::SceneManager::Load(l.args[0]);

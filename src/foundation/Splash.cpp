@@ -3,7 +3,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeFields.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Screen.h"
@@ -52,7 +54,12 @@ engine::Routine Splash::Run() {
   else m_targetImage->SetSprite(picture);
 
   engine::Application::SetKeepAwake(true);
-  co_await engine::Seconds(kSplashSeconds);
+  // The start-up work above is done: a click, a tap or a key skips the rest of the wait.
+  const double end = engine::Time::time() + kSplashSeconds;
+  co_await engine::Until([end] {
+    return engine::Time::time() + 1e-9 >= end || engine::Input::anyKeyDown() || engine::Input::GetMouseButtonDown(0) ||
+           engine::Input::GetMouseButtonDown(1);
+  });
   engine::SceneManager::Load(NextScene());
 }
 

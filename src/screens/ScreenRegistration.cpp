@@ -1,5 +1,6 @@
 #include "screens/ScreenRegistration.h"
 
+#include "screens/cabin/CabinPauseMenu.h"
 #include "screens/cabin/CabinScreen.h"
 #include "screens/cabin/CabinWidgets.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
@@ -13,6 +14,7 @@
 void RegisterScreenTypes() {
   RegisterCabinWidgetTypes();
   RegisterCabinScreenTypes();
+  RegisterCabinPauseMenuTypes();
   RegisterExpeditionDialogTypes();
   RegisterMenuTypes();
   RegisterGlobalMapTypes();

@@ -83,6 +83,7 @@ TEST(CommandLine, EveryBadCommandLineExitsTwoWithItsUsageLine) {
       {"frob", "frob"},
       {"--seed x", "--seed"},
       {"--window 3x3", "--window expects WIDTHxHEIGHT"},
+      {"--renderer vulkan", "--renderer"},
       {"--headless", "--headless needs --script"},
       {"--headless --quiet --verbose --script s.qa", "--quiet and --verbose"},
       {"--headless --data /no/such/folder --script s.qa", "the data folder '/no/such/folder' does not exist"},
@@ -121,4 +122,18 @@ TEST(CommandLine, AMissingSoundDeviceIsOneLine) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Count(r.err, "no audio device, sound is off"), 1) << r.err;
   EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, GpuAsksForAnAcceleratedRendererAndAutoFallsBackToSoftware) {
+  // SDL's dummy video driver has no accelerated renderer.
+  fs::path dir = MakeTestTempFolder("cmdline");
+  std::ofstream(dir / "s.qa") << "frames 2\nquit\n";
+  const char* env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+  Outcome gpu = Starhive(dir, "--renderer gpu --prefs prefs.db --seed 1 --script s.qa", env);
+  EXPECT_EQ(gpu.code, 3);
+  EXPECT_NE(gpu.err.find("no accelerated renderer"), std::string::npos) << gpu.err;
+  for (const char* choice : {"auto", "software"}) {
+    Outcome r = Starhive(dir, std::string("--renderer ") + choice + " --prefs prefs.db --seed 1 --script s.qa", env);
+    EXPECT_EQ(r.code, 0) << choice << ": " << r.err;
+  }
 }

@@ -1,6 +1,8 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -120,6 +122,25 @@ int RoutineScheduler::RunningCount() {
   for (auto& e : SS().entries)
     if (!e.stopped) ++n;
   return n;
+}
+
+double RoutineScheduler::SecondsToNextWake() {
+  double next = std::numeric_limits<double>::infinity();
+  for (auto& e : SS().entries) {
+    if (e.stopped || !e.owner || !e.owner->isActiveAndEnabled()) continue;
+    const WaitState& w = e.root.promise().wait;
+    switch (w.kind) {
+      case WaitKind::GameSeconds:
+        if (Time::timeScale() > 0) next = std::min(next, std::max(0.0, (w.until - Time::time()) / Time::timeScale()));
+        break;
+      case WaitKind::RealSeconds:
+        next = std::min(next, std::max(0.0, w.until - Time::unscaledTime()));
+        break;
+      default:
+        return 0;
+    }
+  }
+  return next;
 }
 
 void RoutineScheduler::Resume(bool endOfFrame) {

@@ -115,6 +115,10 @@ class RoutineScheduler {
   static void StopAll(const Component* owner);
   static bool IsRunning(int id);
   static int RunningCount();
+  // Game-loop seconds until some routine must run again: 0 when one waits for the next
+  // frame, a predicate or the end of a frame (it needs every frame); the earliest timed
+  // wait otherwise (game seconds over the time scale); infinity when none runs.
+  static double SecondsToNextWake();
   // Resumes the routines whose wait is over; endOfFrame selects the EndOfFrame waits.
   static void Resume(bool endOfFrame);
   static void Clear();

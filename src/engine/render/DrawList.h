@@ -64,6 +64,9 @@ struct DrawCmd {
   float lineSpacing = 1;
   int maxLines = 0;  // 0: every line
   TextAnchor alignment = TextAnchor::UpperLeft;
+
+  // Every field: a window skips drawing a frame equal to the one on screen.
+  bool operator==(const DrawCmd&) const = default;
 };
 
 using DrawList = std::vector<DrawCmd>;

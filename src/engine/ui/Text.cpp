@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -23,12 +24,30 @@ const TextLayoutResult& Text::LayoutFor(int size, float wrap) const {
   return c.result;
 }
 
+namespace {
+// The player's "larger text" setting; an engine reset puts it back to 1.
+float& BestFitScaleValue() {
+  static float scale = 1.0f;
+  return scale;
+}
+}  // namespace
+
+void Text::SetBestFitScale(float scale) {
+  // Registered on first use: the setting belongs to one run.
+  static const int listener = Engine::AddResetListener([] { BestFitScaleValue() = 1.0f; });
+  (void)listener;
+  BestFitScaleValue() = std::clamp(scale, 1.0f, 2.0f);
+}
+
+float Text::BestFitScale() { return BestFitScaleValue(); }
+
 int Text::EffectiveFontSize() const {
   if (!m_bestFit) return std::max(1, m_fontSize);
   auto* rt = rectTransform();
   if (!rt) return std::max(1, m_fontSize);
   Vec2 s = rt->size();
-  int lo = std::max(1, std::min(m_minSize, m_maxSize)), hi = std::max(lo, m_maxSize);
+  const int top = static_cast<int>(std::lround(m_maxSize * BestFitScaleValue()));
+  int lo = std::max(1, std::min(m_minSize, m_maxSize)), hi = std::max(lo, top);
   if (fit_.text == m_text && fit_.w == s.x && fit_.h == s.y && fit_.min == lo && fit_.max == hi) return fit_.size;
   bool wrap = m_horizontalOverflow == HorizontalWrapMode::Wrap;
   auto fits = [&](int size) {
@@ -50,7 +69,7 @@ int Text::EffectiveFontSize() const {
   fit_.w = s.x;
   fit_.h = s.y;
   fit_.min = std::max(1, std::min(m_minSize, m_maxSize));
-  fit_.max = std::max(fit_.min, m_maxSize);
+  fit_.max = std::max(fit_.min, top);
   fit_.size = best;
   return best;
 }

@@ -37,6 +37,11 @@ class Text : public Graphic, public ITextDisplay {
 
   // The font size used for drawing (m_fontSize, or the best fit).
   int EffectiveFontSize() const;
+  // Larger text for people who need it: texts that fit themselves to their box (best
+  // fit) may grow up to this many times their largest size, still only as far as they
+  // fit (1..2; 1 by default and after an engine reset).
+  static void SetBestFitScale(float scale);
+  static float BestFitScale();
   // The layout at the effective size and the rectangle's width.
   const TextLayoutResult& CurrentLayout() const;
 

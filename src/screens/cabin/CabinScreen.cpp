@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "progression/GamePlayer.h"
+#include "screens/cabin/CabinPauseMenu.h"
 #include "screens/cabin/CabinWidgets.h"
 #include "ui/DialogKeys.h"
 #include "ui/DialogManager.h"
@@ -33,7 +34,7 @@ void CabinScreen::OnDestroy() {
 
 void CabinScreen::Update() {
   DriftShip();
-  if (DialogManager::IsAnyDialogOpen()) return;
+  if (DialogManager::IsAnyDialogOpen() || CabinPauseMenu::AnyOpen()) return;
   // A question the press raises takes the same key again to go on.
   auto press = [](engine::Button* b, engine::Key key) {
     if (!b || !b->gameObject()->activeInHierarchy()) return;
@@ -42,7 +43,7 @@ void CabinScreen::Update() {
   };
   if (engine::Input::GetKeyDown(engine::Key::Enter)) press(m_EndTurnButton.Get(), engine::Key::Enter);
   else if (engine::Input::GetKeyDown(engine::Key::L)) press(m_LeaveButton.Get(), engine::Key::L);
-  else if (engine::Input::GetKeyUp(engine::Key::Back)) press(m_LeaveButton.Get(), engine::Key::Back);
+  // The back key opens the pause menu (CabinPauseMenu), whose Leave sector asks the same.
 }
 
 void CabinScreen::DriftShip() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/data/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -130,7 +131,11 @@ void AlarmLight::Update(engine::GameObject* alarm, bool on) {
       img->SetColor(c);
     }
     alarm->SetActive(true);
-    engine::Tween::Alpha(alarm, 1.0f, 1.0f).SetFrom(0.0f).SetLoopPingPong(-1);
+    // "PeopleCalmAlarms" (the settings for people, app/PeopleSettings.h): a slow pulse
+    // that never goes dark instead of the one-second flash.
+    if (engine::Prefs::GetInt("PeopleCalmAlarms", 0) != 0)
+      engine::Tween::Alpha(alarm, 1.0f, 2.5f).SetFrom(0.6f).SetLoopPingPong(-1);
+    else engine::Tween::Alpha(alarm, 1.0f, 1.0f).SetFrom(0.0f).SetLoopPingPong(-1);
   } else {
     alarm->SetActive(false);
     if (img) {

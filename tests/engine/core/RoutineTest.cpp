@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -158,4 +159,32 @@ TEST_F(Routines, InactiveComponentCannotStartARoutine) {
   EXPECT_FALSE(o->StartRoutine(Steps(o)));
   EXPECT_TRUE(o->log.empty());
   EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+}
+
+// How long a window may sleep: the earliest timed wait, none at all while a routine
+// needs every frame, forever when nothing waits.
+TEST_F(Routines, SecondsToNextWakeIsTheEarliestTimedWait) {
+  EXPECT_TRUE(std::isinf(RoutineScheduler::SecondsToNextWake())) << "no routine runs";
+  auto* o = CreateObject("o")->AddComponent<Owner>();
+  struct R {
+    static Routine Wait(double s) { co_await Seconds(s); }
+    static Routine WaitReal(double s) { co_await RealSeconds(s); }
+    static Routine EveryFrame() {
+      co_await Until([] { return false; });
+    }
+  };
+  o->StartRoutine(R::Wait(2.0));
+  o->StartRoutine(R::WaitReal(0.5));
+  EXPECT_NEAR(RoutineScheduler::SecondsToNextWake(), 0.5, 1e-6);
+  Engine::RunFrames(12);  // 0.2 s
+  EXPECT_NEAR(RoutineScheduler::SecondsToNextWake(), 0.3, 1e-3);
+  Time::SetTimeScale(0.5f);
+  Engine::RunFrames(30);  // 0.5 s real: the real wait is over; 1.75 game seconds are left at half speed
+  EXPECT_NEAR(RoutineScheduler::SecondsToNextWake(), (2.0 - 0.2 - 0.25) / 0.5, 1e-3);
+  Time::SetTimeScale(1);
+  RoutineHandle every = o->StartRoutine(R::EveryFrame());
+  EXPECT_EQ(RoutineScheduler::SecondsToNextWake(), 0) << "a predicate is asked every frame";
+  RoutineScheduler::Stop(every.id);
+  o->gameObject()->SetActive(false);
+  EXPECT_TRUE(std::isinf(RoutineScheduler::SecondsToNextWake())) << "a disabled owner's routines never wake";
 }

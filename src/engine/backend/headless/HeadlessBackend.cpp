@@ -4,10 +4,13 @@
 #include <memory>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/KeyRouting.h"
 #include "engine/backend/sdl/SdlCommon.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftwareTarget.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UiRuntime.h"
 
 namespace engine {
@@ -39,7 +42,13 @@ class HeadlessBackend final : public IBackend {
         return false;
       }
     }
-    target_->DrawScenes();
+    // The scenes and what the window draws over them (the focus ring).
+    LayoutSystem::UpdateAll();
+    DrawList list;
+    BuildFrame(&list, nullptr);
+    AddFrameOverlay(list);
+    target_->drawer().Draw(list);
+    target_->Flush();
     std::string error;
     if (!SaveSurfacePng(target_->surface(), path, &error)) {
       Log::Error("Screenshot " + Log::Neutralize(path) + ": " + error);

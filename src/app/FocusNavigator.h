@@ -1,0 +1,22 @@
+#pragma once
+// Keyboard and controller navigation of every screen. Tab (Shift+Tab backwards) and the
+// arrow keys (a controller's D-pad and stick) show a focus ring around one of the
+// buttons a pointer could press now (the ones above the topmost full-screen shade, so a
+// dialog keeps the focus to itself); Enter or Space (a controller's A) then presses it.
+// Without a visible focus these keys reach the screens as before (Enter ends a turn in
+// the cabin); the back key and any pointer activity hide the ring. The first focus goes
+// to the largest button (the main menu's Fly, the cabin's End turn).
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace starhive {
+
+// Wires the navigation into the key routing, the frame (its hook) and the window's overlay.
+void InstallFocusNavigation();
+// The object with the visible focus, or nullptr.
+engine::GameObject* FocusedObject();
+
+}  // namespace starhive

@@ -1,0 +1,39 @@
+#pragma once
+// The cabin's pause: a button in the corner and the Escape (back) key open a menu
+// over the cabin with Resume, Settings, Leave sector and Quit. While it is open the
+// cabin takes no keys and its buttons lie under the menu's shade, so no turn can
+// pass; Resume, Escape again or a second press of the corner button close it.
+// Leave sector closes the menu and presses the cabin's own Leave button (the same
+// question as before); Settings opens the settings screen when the build has one
+// (shown but not pressable otherwise); Quit asks the game to quit, which saves.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+
+class CabinPauseMenu : public engine::Component {
+ public:
+  ENGINE_COMPONENT(CabinPauseMenu)
+  void Awake() override;
+  void Update() override;
+
+  void Open();
+  void Close();
+  void Toggle();
+  void LeaveSector();
+  void OpenSettings();
+  void QuitGame();
+  bool IsOpen() const;
+  // True while any cabin's pause menu is open (the cabin's key handling asks).
+  static bool AnyOpen();
+
+  engine::Ref<engine::GameObject> m_Panel;       // the shade and the buttons
+  engine::Ref<engine::Button> m_SettingsButton;  // not pressable without a settings screen
+  engine::Ref<engine::Button> m_LeaveButton;     // the cabin's Leave button
+  std::string m_SettingsScene = "Settings";
+
+ private:
+  long long openedFrame_ = -1;
+};
+
+void RegisterCabinPauseMenuTypes();
