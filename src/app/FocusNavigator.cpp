@@ -185,17 +185,15 @@ bool Intercept(Key key, bool down) {
       a = engine::Input::GetKey(Key::LeftShift) || engine::Input::GetKey(Key::RightShift) ? Action::Previous
                                                                                           : Action::Next;
       break;
+    // The arrow keys move a ring that Tab has shown; without one they keep the
+    // screen's own meaning (paging the fleet or the library's tabs). A controller has
+    // no Tab, so its D-pad always navigates.
     case Key::Up:
-      a = Action::Up;
-      break;
     case Key::Down:
-      a = Action::Down;
-      break;
     case Key::Left:
-      a = Action::Left;
-      break;
     case Key::Right:
-      a = Action::Right;
+      if (!VisibleFocus() && !engine::RoutingFromPad()) return false;
+      a = key == Key::Up ? Action::Up : key == Key::Down ? Action::Down : key == Key::Left ? Action::Left : Action::Right;
       break;
     case Key::Enter:
     case Key::Space:

@@ -1,11 +1,12 @@
 #pragma once
-// Keyboard and controller navigation of every screen. Tab (Shift+Tab backwards) and the
-// arrow keys (a controller's D-pad and stick) show a focus ring around one of the
-// buttons a pointer could press now (the ones above the topmost full-screen shade, so a
-// dialog keeps the focus to itself); Enter or Space (a controller's A) then presses it.
-// Without a visible focus these keys reach the screens as before (Enter ends a turn in
-// the cabin); the back key and any pointer activity hide the ring. The first focus goes
-// to the largest button (the main menu's Fly, the cabin's End turn).
+// Keyboard and controller navigation of every screen. Tab (Shift+Tab backwards) shows a
+// focus ring around one of the buttons a pointer could press now (the ones above the
+// topmost full-screen shade, so a dialog keeps the focus to itself) and the arrow keys
+// then move it; a controller's D-pad and stick move it at any time. Enter or Space (a
+// controller's A) presses the focused button. Without a visible focus the arrow keys,
+// Enter and Space reach the screens as before (Enter ends a turn in the cabin, the
+// arrows page the fleet); the back key and any pointer activity hide the ring. The
+// first focus goes to the largest button (the main menu's Fly, the cabin's End turn).
 #include <string>
 
 namespace engine {

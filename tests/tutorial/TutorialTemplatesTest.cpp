@@ -115,7 +115,9 @@ TEST_F(ShippedTutorials, EveryStepHasADialogWithTextsInBothLanguagesAndAHighligh
       ASSERT_TRUE(label->stringID.has_value());
       for (const char* lang : {"en", "ru"}) EXPECT_TRUE(ids[lang].count(*label->stringID)) << *label->stringID;
       // A marked area shows an arrow on the control to use.
-      if (s.m_clickRect->GetComponent<TutorialRaycastRect>()) EXPECT_FALSE(s.m_clickRect->Children().empty());
+      if (s.m_clickRect->GetComponent<TutorialRaycastRect>()) {
+        EXPECT_FALSE(s.m_clickRect->Children().empty());
+      }
     }
     engine::DestroyImmediate(t->gameObject());
   }
@@ -166,9 +168,10 @@ TEST_F(ShippedTutorials, EachStartsOnItsTriggerGatesPressesAndFinishesForGood) {
       ASSERT_NE(hit, nullptr);
       EXPECT_EQ(hit, t->gameObject());
       // A marked area lets the press through to what lies below.
-      if (engine::GameObject* h = t->CurrentStep().m_clickRect.Get(); h->GetComponent<TutorialRaycastRect>())
+      if (engine::GameObject* h = t->CurrentStep().m_clickRect.Get(); h->GetComponent<TutorialRaycastRect>()) {
         EXPECT_NE(engine::EventSystem::HitTest(h->GetComponent<engine::RectTransform>()->ScreenCenter()),
                   t->gameObject());
+      }
       const int before = t->m_stepIndex;
       if (t->CurrentStep().m_waitForEvent) {
         TapAt(Outside(t));  // the wrong action

@@ -9,6 +9,7 @@ struct Routing {
   PointerListener pointer;
   FrameOverlay overlay;
   bool stick[4] = {false, false, false, false};  // up, down, left, right held by the stick
+  bool fromPad = false;                          // the key being routed comes from a controller
 };
 Routing& R() {
   // Set once when the game is installed; the stick's state is cleared by ResetPadState.
@@ -50,7 +51,13 @@ Key KeyForPad(PadButton button) {
   return Key::Unknown;
 }
 
-void RoutePad(PadButton button, bool down) { RouteKey(KeyForPad(button), down); }
+void RoutePad(PadButton button, bool down) {
+  R().fromPad = true;
+  RouteKey(KeyForPad(button), down);
+  R().fromPad = false;
+}
+
+bool RoutingFromPad() { return R().fromPad; }
 
 void RouteStick(float x, float y) {
   const float values[4] = {-y, y, -x, x};

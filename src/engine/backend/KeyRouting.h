@@ -26,6 +26,8 @@ void SetPointerListener(PointerListener listener);
 enum class PadButton { Up, Down, Left, Right, A, B, Start };
 // A controller button pressed or released.
 void RoutePad(PadButton button, bool down);
+// True while RoutePad routes its key: an interceptor can tell a D-pad from the arrow keys.
+bool RoutingFromPad();
 // The left stick's position, each axis -1..1 (y down, as SDL reports it). Past
 // three quarters it presses the arrow of that direction, released again under a half.
 void RouteStick(float x, float y);

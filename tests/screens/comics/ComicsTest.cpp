@@ -362,7 +362,9 @@ TEST_F(ComicsFixture, TheGalaxyComicsLeadWhereTheStoryGoesOn) {
     engine::Engine::RunFrames(1);
     EXPECT_EQ(engine::SceneManager::ActiveName(), k.expectedScene);
     EXPECT_EQ(gp->m_DisplayedGalaxy, k.expectedDisplayed);
-    if (std::string(k.expectedScene) == "About") EXPECT_EQ(gp->m_sceneToReturn, "LaunchExpedition");
+    if (std::string(k.expectedScene) == "About") {
+      EXPECT_EQ(gp->m_sceneToReturn, "LaunchExpedition");
+    }
   }
 }
 
