@@ -193,7 +193,10 @@ bool Intercept(Key key, bool down) {
     case Key::Left:
     case Key::Right:
       if (!VisibleFocus() && !engine::RoutingFromPad()) return false;
-      a = key == Key::Up ? Action::Up : key == Key::Down ? Action::Down : key == Key::Left ? Action::Left : Action::Right;
+      a = key == Key::Up     ? Action::Up
+          : key == Key::Down ? Action::Down
+          : key == Key::Left ? Action::Left
+                             : Action::Right;
       break;
     case Key::Enter:
     case Key::Space:
