@@ -4,8 +4,8 @@
 
 #include "achievements/AchievementsManager.h"
 #include "app/DialogScriptCommands.h"
-#include "app/MapScriptCommands.h"
 #include "app/Game.h"
+#include "app/MapScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/UiScriptCommands.h"
 #include "audio/AudioManager.h"
@@ -32,6 +32,7 @@
 #include "progression/ProgressionRegistration.h"
 #include "screens/ScreenQaChecks.h"
 #include "screens/ScreenRegistration.h"
+#include "sim/Simulator.h"
 #include "text/TextRegistration.h"
 #include "tools/soundgen/SoundGen.h"
 #include "tools/validate/Validator.h"
@@ -119,6 +120,7 @@ std::optional<int> RunSubcommand(const std::vector<std::string>& args, const Gam
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args.front() == "soundgen") return soundgen::RunSoundGen(rest, data);
   if (args.front() == "validate") return validate::RunValidate(rest, data);
+  if (args.front() == "simulate") return sim::RunSimulate(rest, data, [] { RegisterGameTypes(); });
   return std::nullopt;
 }
 
