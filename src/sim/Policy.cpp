@@ -159,7 +159,11 @@ class CarefulPlayer : public Player {
          {std::tuple<GameParameter*, InventoryItemId, const char*, int>{health, InventoryItemId::PowerUpHealth,
                                                                         "Health", e.PredictHealthDelta()},
           {strength, InventoryItemId::PowerUpStrength, "Strength", e.PredictStrengthDelta()}}) {
-      if (p->CurrentValue() + delta <= p->MaxValue() * 20 / 100 && PowerUps(id) > 0) UsePowerUp(id, button);
+      const bool canRepair =
+          e.CurrentEnergy() >= p->EnergyForRepairing() && e.DronesAvailable() >= p->DronesForRepairing();
+      const int after = p->CurrentValue() + delta;
+      if (PowerUps(id) > 0 && (after <= p->MaxValue() * 20 / 100 || (!canRepair && after < p->MaxValue() * 35 / 100)))
+        UsePowerUp(id, button);
     }
     if (nearArrival && e.CurrentEnergy() + e.m_Energy->Delta() < e.EnergyToJumpOut() &&
         PowerUps(InventoryItemId::PowerUpEnergy) > 0)

@@ -82,9 +82,10 @@ class World {
   // A campaign from a new profile (galaxy < 0), or one galaxy from a profile placed
   // in it at the level it expects.
   RunRecord Play(Policy policy, uint64_t seed, int galaxy, int maxExpeditions);
-  // The first expedition of a new profile only, its steps written to `script`; the
-  // stored profile (the preference store as JSON) afterwards.
-  std::string PlayFirstExpedition(Policy policy, uint64_t seed, const ScriptSink& script);
+  // The first `flights` expeditions of a new profile (new cells only, nothing bought),
+  // every press written to `script` as a QA script line; returns the stored profile
+  // (the preference store as JSON) afterwards.
+  std::string PlayScripted(Policy policy, uint64_t seed, int flights, const ScriptSink& script);
 
  private:
   struct Impl;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -298,13 +299,20 @@ struct World::Impl {
         ++run.livesRestored;
         break;
       case GamePlayer::LivesAfterFlight::LifeLost:
+        // The map tells of the lost life after a moment.
+        Line("wait 1");
+        Tap(std::string(kDialogs) + "/DialogActionConfirm/Panel/Buttons/ConfirmButton");
+        break;
       case GamePlayer::LivesAfterFlight::Unchanged:
         break;
     }
     const int galaxyBefore = gp->m_CurrentGalaxy;
     gp->PlayTriggeredStoryStep();
     ConfirmDialogModel& confirm = ExpeditionDialogs::Confirm();
-    if (confirm.IsOpen()) confirm.OnConfirmButtonClicked();
+    if (confirm.IsOpen()) {
+      Tap(std::string(kDialogs) + "/DialogActionConfirm/Panel/Buttons/ConfirmButton", 2);
+      confirm.OnConfirmButtonClicked();
+    }
     if (confirm.IsOpen()) confirm.Close();
     Settle();
     if (gp->m_CurrentGalaxy != galaxyBefore && gp->m_CurrentGalaxy < 5) run.galaxyLevels.push_back(gp->m_PlayerLevel);
@@ -330,6 +338,17 @@ struct World::Impl {
       }
     if (!open.empty()) {
       auto [r, c] = open[static_cast<size_t>(rng() % open.size())];
+      if (script) {
+        // The map shows the sector flown last: a player presses a cell in view, next to it.
+        const int lr = gp->m_Sector->GlobalMapRow(), lc = gp->m_Sector->GlobalMapColumn();
+        auto far = [&](const std::pair<int, int>& p) { return std::abs(p.first - lr) + std::abs(p.second - lc); };
+        std::tie(r, c) =
+            *std::min_element(open.begin(), open.end(), [&](const auto& a, const auto& b) { return far(a) < far(b); });
+      }
+      Line("tap-cell " + std::to_string(r) + " " + std::to_string(c));
+      Line("wait 1");
+      Tap(std::string(kDialogs) + "/DialogActionConfirm/Panel/Buttons/ConfirmButton", 2);
+      Line("expect-scene Cabin");
       gp->LaunchExpedition(r, c);
       Settle();
       return Expedition::Running() != nullptr;
@@ -337,7 +356,7 @@ struct World::Impl {
     std::vector<std::shared_ptr<Sector>> again;
     for (const auto& [name, sector] : gp->GalaxySectors(gp->m_CurrentGalaxy))
       if (sector && sector->Result() != Sector::ResultType::Passed) again.push_back(sector);
-    if (again.empty()) return false;
+    if (again.empty() || script) return false;  // a scripted flight keeps to new cells
     gp->LaunchExpedition(again[static_cast<size_t>(rng() % again.size())]);
     Settle();
     return Expedition::Running() != nullptr;
@@ -458,7 +477,7 @@ RunRecord World::Play(Policy policy, uint64_t seed, int galaxy, int maxExpeditio
   return impl_->PlayRun(policy, seed, galaxy, maxExpeditions);
 }
 
-std::string World::PlayFirstExpedition(Policy policy, uint64_t seed, const ScriptSink& script) {
+std::string World::PlayScripted(Policy policy, uint64_t seed, int flights, const ScriptSink& script) {
   impl_->player = MakePlayer(policy, seed);
   impl_->player->script = &impl_->script;
   GamePlayer* gp = impl_->NewProfile(seed);
@@ -469,10 +488,19 @@ std::string World::PlayFirstExpedition(Policy policy, uint64_t seed, const Scrip
   impl_->Line("expect-scene LaunchExpedition");
   impl_->Tap("Canvas/Buttons/Start", 2);
   impl_->Line("expect-scene Cabin");
-  gp->OpenGlobalMap("LaunchExpedition");
-  ExpeditionRecord rec;
-  impl_->Fly(rec);
-  impl_->Line("expect-scene GlobalMap");
+  std::mt19937_64 mapRng(seed ^ 0x5151ULL);
+  RunRecord run;
+  for (int n = 0; n < flights; ++n) {
+    if (n == 0) {
+      gp->OpenGlobalMap("LaunchExpedition");
+    } else if (!impl_->Launch(mapRng)) {
+      break;
+    }
+    ExpeditionRecord rec;
+    impl_->Fly(rec);
+    impl_->Line("expect-scene GlobalMap");
+    impl_->AfterFlight(run);
+  }
   impl_->Line("save-prefs");
   impl_->script = nullptr;
   return engine::PrefsStore::Current().ToJsonObject();
