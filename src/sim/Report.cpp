@@ -277,6 +277,15 @@ std::string Num(double v) {
   return b;
 }
 
+// The smallest of 1, 2, 2.5, 5 times a power of ten at or above v: round axis ticks.
+double NiceMax(double v) {
+  if (v <= 0) return 1;
+  const double p = std::pow(10.0, std::floor(std::log10(v)));
+  for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+    if (v <= m * p + 1e-9) return m * p;
+  return 10 * p;
+}
+
 const char* kColours[] = {"#e0a030", "#40b8a8", "#8070d0", "#d05060", "#60a0e0", "#a0c050"};
 
 struct Series {
@@ -289,6 +298,7 @@ std::string Bars(const std::string& title, const std::vector<std::string>& label
                  double yMax = 0, bool percent = false, const std::string& note = "") {
   for (const auto& s : series)
     for (double v : s.values) yMax = std::max(yMax, v);
+  if (!percent) yMax = NiceMax(yMax);
   if (yMax <= 0) yMax = 1;
   const int groups = static_cast<int>(labels.size());
   const int perGroup = static_cast<int>(series.size());
@@ -350,6 +360,8 @@ std::string Lines(const std::string& title,
       xMax = std::max(xMax, x);
       yMax = std::max(yMax, y);
     }
+  xMax = NiceMax(xMax);
+  yMax = NiceMax(yMax);
   const int left = 54, top = 34, w = 620, h = 220;
   std::ostringstream s;
   s << "<figure><svg xmlns='http://www.w3.org/2000/svg' width='" << left + w + 20 << "' height='" << top + h + 64
@@ -477,10 +489,12 @@ std::string ReportHtml(const std::string& reportJson) {
     std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>> lines;
     for (const auto& n : names) {
       std::vector<std::pair<double, double>> pts;
-      for (const auto& p : policies[n].value("levelByFlight", json::array())) pts.push_back({p[0], p[1]});
+      // A campaign that never ends (careless) would squeeze the others into a corner.
+      for (const auto& p : policies[n].value("levelByFlight", json::array()))
+        if (p[0].get<double>() <= 200) pts.push_back({p[0], p[1]});
       lines.push_back({n, pts});
     }
-    h << Lines("Player level by flight (mean over runs)", lines, "flight");
+    h << Lines("Player level by flight (mean over runs)", lines, "flight", "The first 200 flights.");
     h << Bars("Level on reaching each galaxy (mean)", galaxies, perGalaxy("levelOnReachingGalaxy", "meanLevel"), 31,
               false, "Target: galaxy 5 near level 30.");
   }

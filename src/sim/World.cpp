@@ -365,6 +365,7 @@ struct World::Impl {
   void NoteAffordable(RunRecord& run, int expedition) {
     GamePlayer* gp = GamePlayer::Instance();
     if (!gp) return;
+    gp->ActivateMainShip();  // the hangar may show another ship than the one flown
     Inventory* inv = Inventory::Instance();
     const size_t half = gp->m_SpaceShips.size() / 2;
     for (size_t i = 0; i < gp->m_SpaceShips.size(); ++i) {
