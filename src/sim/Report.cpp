@@ -223,6 +223,35 @@ std::string ReportJson(const std::map<std::string, std::vector<RunRecord>>& byPo
   json p = json::object();
   for (const auto& [name, runs] : byPolicy) p[name] = PolicyFigures(runs, causes);
   r["policies"] = p;
+  // How far each achievement gets in a careful campaign that reaches the end of the story.
+  json achievements = ReadJsonFile(dataDir + "/data/achievements.json");
+  auto careful = byPolicy.find("careful");
+  if (careful != byPolicy.end() && o.campaign && achievements.is_object()) {
+    json reach = json::array();
+    for (const auto& a : achievements.value("achievements", json::array())) {
+      const std::string name = a.value("name", "");
+      std::vector<double> values;
+      for (const auto& run : careful->second)
+        if (run.finished)
+          if (auto it = run.achievementValues.find(name); it != run.achievementValues.end())
+            values.push_back(static_cast<double>(it->second));
+      json goals = json::array();
+      int reachable = 0;
+      const double median = Quantile(values, 0.5);
+      for (const auto& l : a.value("Levels", json::array())) {
+        goals.push_back(l.value("Goal", 0));
+        if (!values.empty() && l.value("Goal", 0.0) <= median) ++reachable;
+      }
+      reach.push_back({{"achievement", name},
+                       {"statistic", a.value("StatisticEvent", "")},
+                       {"goals", goals},
+                       {"p10", Round(Quantile(values, 0.1), 0)},
+                       {"median", Round(median, 0)},
+                       {"p90", Round(Quantile(values, 0.9), 0)},
+                       {"levelsReachedByMedian", reachable}});
+    }
+    r["achievementsInACampaign"] = reach;
+  }
   // Answers the careful player never takes although the event came up often: their
   // worth is below the other answer's in every state the flights met.
   auto it = byPolicy.find("careful");
@@ -562,6 +591,20 @@ std::string ReportHtml(const std::string& reportJson) {
       rows.push_back({Str(a["event"]), Str(a["answer"]), Str(a["draws"])});
     h << "<p>Answers the careful player never took although the event came up at least 20 times:</p>"
       << (rows.empty() ? std::string("<p>none</p>") : Table({"event", "answer", "draws"}, rows));
+  }
+  {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& a : r.value("achievementsInACampaign", json::array())) {
+      std::string goals;
+      for (const auto& g : a["goals"]) goals += (goals.empty() ? "" : " / ") + Str(g);
+      rows.push_back({Str(a["achievement"]), Str(a["statistic"]), goals, Str(a["p10"]), Str(a["median"]), Str(a["p90"]),
+                      Str(a["levelsReachedByMedian"]) + " of 3"});
+    }
+    if (!rows.empty())
+      h << "<h2>Achievements over a careful campaign</h2><p>The value each achievement's statistic reaches by the end "
+           "of "
+           "the story, against its three goals.</p>"
+        << Table({"achievement", "statistic", "goals", "p10", "median", "p90", "levels reached (median)"}, rows);
   }
   h << "</body></html>\n";
   return h.str();

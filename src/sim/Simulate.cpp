@@ -35,6 +35,7 @@ std::string RunToJson(const RunRecord& r) {
   for (const auto& [n, v] : r.answers) a[std::to_string(n)] = {v[0], v[1]};
   j["answers"] = a;
   j["galaxyLevels"] = r.galaxyLevels;
+  j["achievementValues"] = r.achievementValues;
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -67,6 +68,7 @@ bool RunFromJson(const std::string& line, RunRecord& out) {
       out.draws[n] = v.at(0).get<int>() + v.at(1).get<int>();
     }
     out.galaxyLevels = j.at("galaxyLevels").get<std::vector<int>>();
+    for (const auto& [k, v] : j.at("achievementValues").items()) out.achievementValues[k] = v.get<long long>();
   } catch (const std::exception&) {
     return false;
   }

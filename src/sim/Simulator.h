@@ -47,6 +47,9 @@ struct RunRecord {
   std::map<int, std::array<int, 2>> answers;  // event number -> times answer 1 / 2 was chosen
   std::map<int, int> draws;                   // event number -> times drawn
   std::vector<int> galaxyLevels;              // level when each galaxy was reached
+  // The value each achievement's statistic reached by the end of the run (the
+  // simulated player never takes the rewards, so every value keeps counting).
+  std::map<std::string, long long> achievementValues;
   int livesRestored = 0;
   int galaxyRestarts = 0;
   bool finished = false;  // the story ended (galaxy 5's X-sector passed)

@@ -10,6 +10,7 @@
 #include <random>
 #include <tuple>
 
+#include "achievements/AchievementsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -427,6 +428,9 @@ struct World::Impl {
     }
     gp = GamePlayer::Instance();
     run.finished = gp && gp->m_CurrentGalaxy >= stopGalaxy;
+    if (Achievements::AchievementsManager* am = Achievements::AchievementsManager::Instance())
+      for (const auto& a : am->Achievements)
+        run.achievementValues[a.name] = static_cast<long long>(a.GetCurrentValue());
     record = nullptr;
     return run;
   }
