@@ -315,6 +315,12 @@ double NiceMax(double v) {
   return 10 * p;
 }
 
+// Tick divisions of an axis whose end NiceMax chose: steps of 1, 2 or 5 times a power of ten.
+int Divisions(double niceMax) {
+  const double m = niceMax / std::pow(10.0, std::floor(std::log10(niceMax)));
+  return std::fabs(m - 2.0) < 1e-6 ? 4 : 5;
+}
+
 const char* kColours[] = {"#e0a030", "#40b8a8", "#8070d0", "#d05060", "#60a0e0", "#a0c050"};
 
 struct Series {
@@ -327,8 +333,9 @@ std::string Bars(const std::string& title, const std::vector<std::string>& label
                  double yMax = 0, bool percent = false, const std::string& note = "") {
   for (const auto& s : series)
     for (double v : s.values) yMax = std::max(yMax, v);
-  if (!percent) yMax = NiceMax(yMax);
+  yMax = percent && yMax >= 0.5 ? 1.0 : NiceMax(yMax);
   if (yMax <= 0) yMax = 1;
+  const int div = Divisions(yMax);
   const int groups = static_cast<int>(labels.size());
   const int perGroup = static_cast<int>(series.size());
   const int barW = std::max(6, std::min(34, 560 / std::max(1, groups * std::max(1, perGroup))));
@@ -340,12 +347,12 @@ std::string Bars(const std::string& title, const std::vector<std::string>& label
   s << "<figure><svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height << "' viewBox='0 0 "
     << width << " " << height << "' role='img'><title>" << Esc(title) << "</title>";
   s << "<text x='8' y='20' class='t'>" << Esc(title) << "</text>";
-  for (int i = 0; i <= 4; ++i) {
-    const double v = yMax * i / 4;
-    const int y = top + h - static_cast<int>(h * i / 4);
+  for (int i = 0; i <= div; ++i) {
+    const double v = yMax * i / div;
+    const int y = top + h - static_cast<int>(h * i / div);
     s << "<line x1='" << left << "' y1='" << y << "' x2='" << width - 10 << "' y2='" << y << "' class='g'/>";
     s << "<text x='" << left - 6 << "' y='" << y + 4 << "' class='a' text-anchor='end'>"
-      << (percent ? Num(std::round(v * 100)) + "%" : Num(v)) << "</text>";
+      << (percent ? Num(std::round(v * 1000) / 10) + "%" : Num(v)) << "</text>";
   }
   for (int gi = 0; gi < groups; ++gi) {
     const int x0 = left + 8 + gi * groupW;
@@ -379,6 +386,35 @@ std::string Bars(const std::string& title, const std::vector<std::string>& label
   return s.str();
 }
 
+// One bar a row, the label on the left: for long labels (causes of death).
+std::string HBars(const std::string& title, const std::vector<std::string>& labels, const std::vector<double>& values) {
+  double vMax = 0;
+  for (double v : values) vMax = std::max(vMax, v);
+  vMax = NiceMax(vMax);
+  const int left = 250, top = 34, row = 20, w = 420;
+  const int height = top + row * static_cast<int>(labels.size()) + 30;
+  std::ostringstream s;
+  s << "<figure><svg xmlns='http://www.w3.org/2000/svg' width='" << left + w + 80 << "' height='" << height
+    << "' role='img'><title>" << Esc(title) << "</title><text x='8' y='20' class='t'>" << Esc(title) << "</text>";
+  const int div = Divisions(vMax);
+  for (int i = 0; i <= div; ++i) {
+    const int x = left + w * i / div;
+    s << "<line x1='" << x << "' y1='" << top << "' x2='" << x << "' y2='" << height - 24 << "' class='g'/><text x='"
+      << x << "' y='" << height - 8 << "' class='a' text-anchor='middle'>" << Num(vMax * i / div) << "</text>";
+  }
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const int y = top + row * static_cast<int>(i);
+    const int bw = static_cast<int>(w * std::clamp(values[i] / vMax, 0.0, 1.0));
+    s << "<text x='" << left - 8 << "' y='" << y + 14 << "' class='a' text-anchor='end'>" << Esc(labels[i])
+      << "</text>";
+    s << "<rect x='" << left << "' y='" << y + 3 << "' width='" << std::max(1, bw) << "' height='" << row - 6
+      << "' fill='" << kColours[0] << "'/><text x='" << left + bw + 6 << "' y='" << y + 14 << "' class='v'>"
+      << Num(values[i]) << "</text>";
+  }
+  s << "</svg></figure>\n";
+  return s.str();
+}
+
 // Lines over a numeric x axis.
 std::string Lines(const std::string& title,
                   const std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>>& lines,
@@ -395,13 +431,16 @@ std::string Lines(const std::string& title,
   std::ostringstream s;
   s << "<figure><svg xmlns='http://www.w3.org/2000/svg' width='" << left + w + 20 << "' height='" << top + h + 64
     << "' role='img'><title>" << Esc(title) << "</title><text x='8' y='20' class='t'>" << Esc(title) << "</text>";
-  for (int i = 0; i <= 4; ++i) {
-    const int y = top + h - h * i / 4;
+  const int yDiv = Divisions(yMax), xDiv = Divisions(xMax);
+  for (int i = 0; i <= yDiv; ++i) {
+    const int y = top + h - h * i / yDiv;
     s << "<line x1='" << left << "' y1='" << y << "' x2='" << left + w << "' y2='" << y << "' class='g'/><text x='"
-      << left - 6 << "' y='" << y + 4 << "' class='a' text-anchor='end'>" << Num(std::round(yMax * i / 4)) << "</text>";
-    const int x = left + w * i / 4;
-    s << "<text x='" << x << "' y='" << top + h + 16 << "' class='a' text-anchor='middle'>"
-      << Num(std::round(xMax * i / 4)) << "</text>";
+      << left - 6 << "' y='" << y + 4 << "' class='a' text-anchor='end'>" << Num(yMax * i / yDiv) << "</text>";
+  }
+  for (int i = 0; i <= xDiv; ++i) {
+    const int x = left + w * i / xDiv;
+    s << "<text x='" << x << "' y='" << top + h + 16 << "' class='a' text-anchor='middle'>" << Num(xMax * i / xDiv)
+      << "</text>";
   }
   s << "<text x='" << left + w / 2 << "' y='" << top + h + 32 << "' class='a' text-anchor='middle'>" << Esc(xName)
     << "</text>";
@@ -532,7 +571,11 @@ std::string ReportHtml(const std::string& reportJson) {
     if (n == "careless") continue;
     std::vector<std::vector<std::string>> rows;
     for (const auto& a : policies[n].value("firstAffordable", json::array()))
-      rows.push_back({Str(a["what"]), Str(a["medianFlight"]), Str(a["p10"]) + "–" + Str(a["p90"]), Str(a["runs"])});
+      // Ships, and the first improvement of each parameter of the ship flown (the rest follow
+      // in report.json).
+      if (const std::string what = Str(a["what"]);
+          what.rfind("ship:", 0) == 0 || (what.size() > 2 && what.compare(what.size() - 2, 2, ":1") == 0))
+        rows.push_back({Str(a["what"]), Str(a["medianFlight"]), Str(a["p10"]) + "–" + Str(a["p90"]), Str(a["runs"])});
     h << "<p>" << Esc(n)
       << ": the flight at which each ship and each improvement of the ship flown can first be paid.</p>"
       << Table({"ship / improvement", "median flight", "p10–p90", "runs"}, rows);
@@ -548,7 +591,7 @@ std::string ReportHtml(const std::string& reportJson) {
       labels.push_back(name);
       s.values.push_back(c.value("count", 0.0));
     }
-    if (!labels.empty()) h << Bars("Causes of death: " + n, labels, {s});
+    if (!labels.empty()) h << HBars("Causes of death: " + n, labels, s.values);
   }
   h << "<h2>Sector kinds</h2>";
   for (const auto& n : names) {
