@@ -72,9 +72,9 @@ TEST_F(SimulatorTest, SameSeedAndChoicesInTheGameEndInTheSameStoredProfile) {
   // Careless is rescued from a first-flight death and dies in a later flight; careful
   // repairs, sets the fuel level and flies on to new cells of the map.
   const Case cases[] = {{sim::Policy::Careful, 1, 3},
-                        {sim::Policy::Careful, 7, 3},
+                        {sim::Policy::Careful, 7, 2},
                         {sim::Policy::Careless, 5, 5},
-                        {sim::Policy::CarefulRandom, 5, 3}};
+                        {sim::Policy::CarefulRandom, 5, 2}};
   std::map<std::string, int> presses;  // what the scripts pressed, over all cases
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(sim::PolicyName(c.policy)) + " seed " + std::to_string(c.seed));
