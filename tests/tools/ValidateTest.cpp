@@ -719,6 +719,27 @@ TEST(Validate, WarnsOfDominatedAnswersAndUnusedEventPictures) {
         << p.Format();
 }
 
+// With the simulator's campaign report, goals beyond what a careful campaign reaches are
+// warned of at the goal; a file that is no such report is said to be one.
+TEST(Validate, WarnsOfAchievementGoalsBeyondTheSimulatedCampaign) {
+  DataCopy copy;
+  const fs::path report = copy.Dir() / "report.json";
+  const auto goals = copy.Json("data/achievements.json")["achievements"][0]["Levels"];
+  const std::string name = copy.Json("data/achievements.json")["achievements"][0]["name"];
+  // A median between the first and the second goal: the two upper goals are out of reach.
+  const double median = (goals[0]["Goal"].get<double>() + goals[1]["Goal"].get<double>()) / 2;
+  WriteFile(report, ordered_json{{"achievementsInACampaign", {{{"achievement", name}, {"median", median}}}}}.dump());
+  std::vector<std::string> flagged;
+  for (const Problem& p : ValidateData(STARHIVE_ASSETS_DIR, report.string()).problems)
+    if (p.message.find("beyond a careful campaign") != std::string::npos) flagged.push_back(p.path);
+  EXPECT_EQ(flagged, (std::vector<std::string>{"achievements[0].Levels[1].Goal", "achievements[0].Levels[2].Goal"}));
+  WriteFile(report, "{\"runs\": 3}");
+  const Report bad = ValidateData(STARHIVE_ASSETS_DIR, report.string());
+  EXPECT_TRUE(std::any_of(bad.problems.begin(), bad.problems.end(), [&](const Problem& p) {
+    return p.file == report.string() && p.message.find("not a campaign report") != std::string::npos;
+  })) << Dump(bad.problems);
+}
+
 // CI runs the validator on the shipped data; it must find no error.
 TEST(Validate, ShippedDataHasNoErrors) {
   Report report = ValidateData(STARHIVE_ASSETS_DIR);
