@@ -71,7 +71,7 @@ std::string DefaultDataDir() {
 
 const char* const kUsageLine =
     "usage: starhive [OPTIONS]  |  starhive validate [--data DIR]  |  starhive soundgen [--check] [--recipes DIR] "
-    "[--out DIR]";
+    "[--out DIR]  |  starhive simulate [--policy NAME] [--runs N] [--galaxy G | --campaign] [--out DIR]";
 
 int BadCommandLine(const std::string& problem) {
   std::cerr << "starhive: " << problem << "\n" << kUsageLine << "\nRun with --help for more information.\n";
@@ -104,7 +104,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o, std::
   };
   std::vector<CLI::App*> tools;
   for (Tool t : {Tool{"validate", "Check the designer data and list every problem (starhive validate --help)"},
-                 Tool{"soundgen", "Write the game's sounds from their recipes (starhive soundgen --help)"}}) {
+                 Tool{"soundgen", "Write the game's sounds from their recipes (starhive soundgen --help)"},
+                 Tool{"simulate", "Play expeditions headless and write a balance report (starhive simulate --help)"}}) {
     CLI::App* sub = app.add_subcommand(t.name, t.description);
     sub->prefix_command();
     sub->set_help_flag();

@@ -35,6 +35,7 @@
 #include "progression/ProgressionRegistration.h"
 #include "screens/ScreenQaChecks.h"
 #include "screens/ScreenRegistration.h"
+#include "sim/Simulator.h"
 #include "text/TextRegistration.h"
 #include "tools/soundgen/SoundGen.h"
 #include "tools/validate/Validator.h"
@@ -151,6 +152,7 @@ std::optional<int> RunSubcommand(const std::vector<std::string>& args, const Gam
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args.front() == "soundgen") return soundgen::RunSoundGen(rest, data);
   if (args.front() == "validate") return validate::RunValidate(rest, data);
+  if (args.front() == "simulate") return sim::RunSimulate(rest, data, [] { RegisterGameTypes(); });
   return std::nullopt;
 }
 

@@ -104,3 +104,30 @@ void GamePlayer::ReInitEpisode() {
   LoadEpisodeMap();
   LaunchExpedition(START_GLOBALMAP_ROW, START_GLOBALMAP_COLUMN);
 }
+
+GamePlayer::LivesAfterFlight GamePlayer::CountFlightAgainstLives() {
+  const Episode* ep = CurrentEpisode();
+  const int attempts = ep ? ep->m_Attempts : 0;
+  if (m_RecentExpeditionFailed) {
+    m_RecentExpeditionFailed = false;
+    m_EpisodeDynamics.Failures += 1;
+    SaveEpisodeDynamics();
+    return m_EpisodeDynamics.Failures < attempts ? LivesAfterFlight::LifeLost : LivesAfterFlight::NoLivesLeft;
+  }
+  return m_EpisodeDynamics.Failures >= attempts ? LivesAfterFlight::NoLivesLeft : LivesAfterFlight::Unchanged;
+}
+
+void GamePlayer::RestoreTwoLives() {
+  m_EpisodeDynamics.Failures -= 2;
+  SaveEpisodeDynamics();
+}
+
+void GamePlayer::PlayTriggeredStoryStep() {
+  if (m_ExpeditionTrigger == ExpeditionTrigger::IntermediateComics) {
+    TriggerIntermediateComics();
+    m_ShowRateMe = false;
+  } else if (m_ExpeditionTrigger == ExpeditionTrigger::GalaxyComics) {
+    TriggerGalaxyComics();
+    m_ShowRateMe = false;
+  }
+}

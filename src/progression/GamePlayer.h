@@ -190,6 +190,14 @@ class GamePlayer : public engine::Component {
   void InitEpisodeData();
   int32_t CountClosedSectors() const;
   void ReInitEpisode();
+  // What the galaxy map does with the galaxy's lives when it opens after a flight: a
+  // failed flight costs a life. NoLivesLeft asks the player to restore two lives
+  // (RestoreTwoLives) or start the galaxy over (ReInitEpisode).
+  enum class LivesAfterFlight { Unchanged, LifeLost, NoLivesLeft };
+  LivesAfterFlight CountFlightAgainstLives();
+  void RestoreTwoLives();
+  // The story step the last flight triggered (intermediate or galaxy comics), once.
+  void PlayTriggeredStoryStep();
   // The cell at [row][column], or nullptr outside the grid.
   GlobalMapCell* Cell(int row, int column);
   // A new map of the known sectors of that galaxy, in known-map order; the sectors are shared.

@@ -659,6 +659,87 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenData, ::testing::Range<size_t>(0, Cases
                            return name;
                          });
 
+// What the simulator shows cheaply, the validator warns of: an answer no player would take
+// (its alternative is as good for every quantity on average and at worst, better for one), and
+// an event picture no event shows. A trade-off (better on average, worse at worst) is no fault.
+TEST(Validate, WarnsOfDominatedAnswersAndUnusedEventPictures) {
+  struct WarningCase {
+    const char* name;
+    std::function<void(DataCopy&)> patch;
+    std::string file, path, message;  // the warning expected; an empty message: none of `path`
+  };
+  auto setAnswers = [](DataCopy& d, const char* a1, const char* a2) {
+    auto j = d.Json("data/events.json");
+    auto& e = j[0];
+    for (auto it = e.begin(); it != e.end();)
+      it = it.key().rfind("result_", 0) == 0 && it.key().find("_probab") != std::string::npos &&
+                   it.key() != "result_11_probab" && it.key() != "result_21_probab"
+               ? e.erase(it)
+               : std::next(it);
+    e["result_11_probab"] = 100;
+    e["result_11_outcome"] = a1;
+    e["result_21_probab"] = 100;
+    e["result_21_outcome"] = a2;
+    d.SetJson("data/events.json", j);
+  };
+  const WarningCase cases[] = {
+      {"the second answer gives less of the same", [&](DataCopy& d) { setAnswers(d, "crd_plus_y", "crd_plus_x"); },
+       "data/events.json", "[0].answer2", "answer 2 is dominated"},
+      {"the first answer costs and gives nothing", [&](DataCopy& d) { setAnswers(d, "hp_min_x", "nothing"); },
+       "data/events.json", "[0].answer1", "answer 1 is dominated"},
+      {"a price for a reward is a choice", [&](DataCopy& d) { setAnswers(d, "energy_min_x+crd_plus_y", "nothing"); },
+       "data/events.json", "[0].answer1", ""},
+      {"a picture no event shows",
+       [](DataCopy& d) {
+         auto j = d.Json("data/catalogue.json");
+         j["m_EventSprites"].push_back("art/events/unused.svg");
+         d.SetJson("data/catalogue.json", j);
+       },
+       "data/catalogue.json", "", "(art/events/unused.svg) is shown by no event"},
+  };
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataCopy copy;
+    c.patch(copy);
+    Report report = ValidateData(copy.Dir().string());
+    const Problem* hit = nullptr;
+    for (const Problem& p : report.problems) {
+      if (p.severity != Severity::Warning || p.file != c.file) continue;
+      if (c.message.empty() ? p.path == c.path && p.message.find("dominated") != std::string::npos
+                            : p.message.find(c.message) != std::string::npos && (c.path.empty() || p.path == c.path))
+        hit = &p;
+    }
+    if (c.message.empty()) EXPECT_EQ(hit, nullptr) << hit->Format();
+    else EXPECT_NE(hit, nullptr) << Dump(report.problems);
+  }
+  // The shipped events have no dominated answer and every picture is shown.
+  for (const Problem& p : ValidateData(STARHIVE_ASSETS_DIR).problems)
+    EXPECT_TRUE(p.message.find("dominated") == std::string::npos &&
+                p.message.find("shown by no event") == std::string::npos)
+        << p.Format();
+}
+
+// With the simulator's campaign report, goals beyond what a careful campaign reaches are
+// warned of at the goal; a file that is no such report is said to be one.
+TEST(Validate, WarnsOfAchievementGoalsBeyondTheSimulatedCampaign) {
+  DataCopy copy;
+  const fs::path report = copy.Dir() / "report.json";
+  const auto goals = copy.Json("data/achievements.json")["achievements"][0]["Levels"];
+  const std::string name = copy.Json("data/achievements.json")["achievements"][0]["name"];
+  // A median between the first and the second goal: the two upper goals are out of reach.
+  const double median = (goals[0]["Goal"].get<double>() + goals[1]["Goal"].get<double>()) / 2;
+  WriteFile(report, ordered_json{{"achievementsInACampaign", {{{"achievement", name}, {"median", median}}}}}.dump());
+  std::vector<std::string> flagged;
+  for (const Problem& p : ValidateData(STARHIVE_ASSETS_DIR, report.string()).problems)
+    if (p.message.find("beyond a careful campaign") != std::string::npos) flagged.push_back(p.path);
+  EXPECT_EQ(flagged, (std::vector<std::string>{"achievements[0].Levels[1].Goal", "achievements[0].Levels[2].Goal"}));
+  WriteFile(report, "{\"runs\": 3}");
+  const Report bad = ValidateData(STARHIVE_ASSETS_DIR, report.string());
+  EXPECT_TRUE(std::any_of(bad.problems.begin(), bad.problems.end(), [&](const Problem& p) {
+    return p.file == report.string() && p.message.find("not a campaign report") != std::string::npos;
+  })) << Dump(bad.problems);
+}
+
 // CI runs the validator on the shipped data; it must find no error.
 TEST(Validate, ShippedDataHasNoErrors) {
   Report report = ValidateData(STARHIVE_ASSETS_DIR);

@@ -85,7 +85,7 @@ lines = ["# The end of a galaxy through the real screens. Every sector cell of g
          "# the yes answer stores that it was given."]
 # Level 20 needs 345 more: the X-sector alone (about 250 with its bonus) stays short of it,
 # the first flight of galaxy 2 (about 70) reaches it, so its level-up dialog comes.
-lines += profile(0, "0,-1,-1,-1,-1", secs, 17, level=20, exp=5000, progress=50)
+lines += profile(0, "0,-1,-1,-1,-1", secs, 17, level=27, exp=5000, progress=50)
 lines += ["load-scene GlobalMap", "wait 1.5", "expect-cells passed 17", "expect-cells open 1", "expect-cells closed 0",
           "tap-cell 2 2", "wait 1.5", "expect-text Launch an expedition into this sector?",
           "tap DialogManager/DialogActionConfirm/Panel/Buttons/ConfirmButton", "wait 2", "expect-scene Cabin",

@@ -1,6 +1,8 @@
 // The achievements: each follows one statistic and has three levels with rising goals.
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,21 @@ void CheckAchievements(Context& ctx) {
   std::set<std::string> shipNames;
   for (const Spaceship* s : data.ships) shipNames.insert(s->m_InternalName);
 
+  // The simulator's last report, when given: how far each statistic gets in a careful campaign.
+  std::map<std::string, double> campaignMedian;
+  if (!ctx.simReport.empty()) {
+    std::ifstream in(ctx.simReport, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json report = Json::parse(text.str(), nullptr, false);
+    if (!in || report.is_discarded() || !report.is_object() || !report.contains("achievementsInACampaign"))
+      ctx.ReportAtLine(Severity::Warning, ctx.simReport, 1, "(file)",
+                       "not a campaign report of starhive simulate; the achievements are not checked against it");
+    else
+      for (const Json& row : report.at("achievementsInACampaign"))
+        if (row.is_object() && row.contains("achievement") && row.contains("median") && row.at("median").is_number())
+          campaignMedian[row.at("achievement").get<std::string>()] = row.at("median").get<double>();
+  }
   std::map<int, std::string> statistics;
   std::map<std::string, std::string> keys;
   for (size_t i = 0; i < data.achievements.size(); ++i) {
@@ -80,6 +97,10 @@ void CheckAchievements(Context& ctx) {
       else if (k > 0 && !(level.Goal > a.Levels[k - 1].Goal))
         ctx.Error(la.At("Goal"), "goal " + Num(level.Goal) + " is not above the goal " + Num(a.Levels[k - 1].Goal) +
                                      " of the level before (goals rise from level to level)");
+      if (auto m = campaignMedian.find(a.name); m != campaignMedian.end() && level.Goal > m->second)
+        ctx.Warning(la.At("Goal"), "goal " + Num(level.Goal) + " is beyond a careful campaign: the statistic reaches " +
+                                       Num(static_cast<float>(m->second)) + " by the end of the story in " +
+                                       ctx.simReport + " (median)");
       if (level.Rewards.empty()) ctx.Warning(la.At("Rewards"), "taking this level grants nothing");
       for (size_t r = 0; r < level.Rewards.size(); ++r) {
         const auto& reward = level.Rewards[r];

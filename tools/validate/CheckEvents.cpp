@@ -1,11 +1,14 @@
 // The events file: its records, the outcomes of every answer and their outcome strings, the
 // text ids they show, and the event lists and quests that the level bands and galaxies name.
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/data/Json.h"
+#include "expedition/GameEvent.h"
 #include "progression/GameData.h"
 #include "tools/validate/Context.h"
 
@@ -76,6 +79,70 @@ void CheckOutcome(Context& ctx, const Loc& at, const std::string& outcome) {
   }
 }
 
+// What an answer does to each quantity an outcome names: the weighted mean change and the
+// worst single change, in catalogue magnitudes (a level band scales a quantity alike for both
+// answers, so it never turns one answer's advantage into the other's).
+struct AnswerEffect {
+  std::map<OutcomeParameter, double> mean;
+  std::map<OutcomeParameter, double> worst;
+};
+
+AnswerEffect EffectOf(const GameData& gd, const std::vector<std::optional<GameEvent::Consequence>>& slots) {
+  AnswerEffect e;
+  double weights = 0;
+  for (const auto& s : slots)
+    if (s && s->probability > 0) weights += s->probability;
+  if (weights <= 0) return e;
+  std::vector<std::map<OutcomeParameter, double>> outcomes;
+  for (const auto& s : slots) {
+    if (!s || s->probability <= 0) continue;
+    std::map<OutcomeParameter, double> change;
+    for (const OutcomeStep& step : ParseOutcome(s->result)) {
+      if (!step.action || step.action->value.size() != 1) continue;
+      const OutcomeAction& a = *step.action;
+      change[a.parameter] +=
+          gd.EventMagnitude(a.parameterName, a.value[0], a.operation == OutcomeOperation::Minus, nullptr);
+    }
+    for (const auto& [q, v] : change) e.mean[q] += v * s->probability / weights;
+    outcomes.push_back(change);
+  }
+  std::set<OutcomeParameter> named;
+  for (const auto& o : outcomes)
+    for (const auto& [q, v] : o) named.insert(q);
+  for (OutcomeParameter q : named) {
+    double worst = 0;
+    bool first = true;
+    for (const auto& o : outcomes) {
+      auto it = o.find(q);
+      const double v = it == o.end() ? 0.0 : it->second;
+      worst = first ? v : std::min(worst, v);
+      first = false;
+    }
+    e.worst[q] = worst;
+    e.mean.try_emplace(q, 0.0);
+  }
+  return e;
+}
+
+// True when `b` is at least as good as `a` for every quantity, on average and at worst, and
+// better on average for one: nobody would pick `a`.
+bool Dominates(const AnswerEffect& b, const AnswerEffect& a) {
+  std::set<OutcomeParameter> qs;
+  for (const auto& [q, v] : a.mean) qs.insert(q);
+  for (const auto& [q, v] : b.mean) qs.insert(q);
+  bool better = false;
+  auto get = [](const std::map<OutcomeParameter, double>& m, OutcomeParameter q) {
+    auto it = m.find(q);
+    return it == m.end() ? 0.0 : it->second;
+  };
+  for (OutcomeParameter q : qs) {
+    const double mb = get(b.mean, q), ma = get(a.mean, q);
+    if (mb < ma - 1e-9 || get(b.worst, q) < get(a.worst, q) - 1e-9) return false;
+    if (mb > ma + 1e-9) better = true;
+  }
+  return better;
+}
+
 }  // namespace
 
 void CheckEvents(Context& ctx) {
@@ -90,6 +157,7 @@ void CheckEvents(Context& ctx) {
   std::map<std::string, size_t> descriptions;
   std::map<int, size_t> numbers;
   std::map<std::string, size_t> firstOfList;
+  std::set<int> usedPictures;
   for (size_t i = 0; i < data.events.size(); ++i) {
     Loc at = data.eventsLoc.At(i);
     if (!data.eventIsRecord[i]) {
@@ -121,6 +189,18 @@ void CheckEvents(Context& ctx) {
       if (answers[a].empty()) ctx.Error(at.At(key), "no text id for answer " + std::to_string(a + 1));
       else ctx.UseText(answers[a], at.At(key));
     }
+    if (record.image > 0) usedPictures.insert(record.image);
+    if (catalogue && event.consequences[0].size() && event.consequences[1].size()) {
+      const AnswerEffect first = EffectOf(*catalogue, event.consequences[0]);
+      const AnswerEffect second = EffectOf(*catalogue, event.consequences[1]);
+      for (int a = 0; a < 2; ++a) {
+        if (!Dominates(a == 0 ? second : first, a == 0 ? first : second)) continue;
+        ctx.Warning(at.At("answer" + std::to_string(a + 1)),
+                    "answer " + std::to_string(a + 1) + " is dominated: answer " + std::to_string(2 - a) +
+                        " is as good for every quantity on average and at worst, and better for one; nobody "
+                        "would choose it");
+      }
+    }
     if (record.image > 0 && static_cast<size_t>(record.image) > sprites)
       ctx.Error(at.At("image"), "picture " + std::to_string(record.image) + ", but there are " + std::to_string(sprites) +
                                     " event pictures (m_EventSprites)");
@@ -149,6 +229,15 @@ void CheckEvents(Context& ctx) {
         else ctx.UseText(slots[o]->resultText, at.At(text));
       }
     }
+  }
+
+  // Event pictures no event shows.
+  if (catalogue) {
+    Loc spritesLoc = data.catalogueSources.Of("m_EventSprites");
+    for (size_t k = 0; k < sprites; ++k)
+      if (!usedPictures.count(static_cast<int>(k) + 1))
+        ctx.Warning(spritesLoc.At(k), "event picture " + std::to_string(k + 1) + " (" + catalogue->m_EventSprites[k] +
+                                          ") is shown by no event");
   }
 
   // Lists and quests.

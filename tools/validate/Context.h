@@ -137,6 +137,8 @@ class Context {
   explicit Context(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
   const std::string& DataDir() const { return dataDir_; }
+  // A report.json of `starhive simulate --campaign` to check the achievements against ("": none).
+  std::string simReport;
 
   // A file of the data folder, read once. Missing or unreadable files are reported once, at
   // `namedAt` when given (where the data names the file) and in the file itself otherwise.

@@ -30,14 +30,16 @@ class DataRoot {
 };
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: starhive validate [--data DIR]\n"
+  out << "usage: starhive validate [--data DIR] [--sim-report FILE]\n"
          "Checks the designer data of the assets folder DIR (default: the bundled assets).\n"
+         "With FILE (report.json of starhive simulate --campaign), also the achievement goals a careful\n"
+         "campaign does not reach.\n"
          "Prints one line per problem (file:line: path: problem) and a summary; exits with 1 on errors.\n";
 }
 
 }  // namespace
 
-Report ValidateData(const std::string& dataDir) {
+Report ValidateData(const std::string& dataDir, const std::string& simReport) {
   Report report;
   std::error_code ec;
   if (!std::filesystem::is_directory(dataDir, ec)) {
@@ -49,6 +51,7 @@ Report ValidateData(const std::string& dataDir) {
   {
     DataRoot root(dataDir);
     Context ctx(dataDir);
+    ctx.simReport = simReport;
     LoadManagers(ctx);
     CheckCatalogue(ctx);
     CheckLevelBands(ctx);
@@ -78,9 +81,12 @@ Report ValidateData(const std::string& dataDir) {
 
 int RunValidate(const std::vector<std::string>& args, const std::string& dataDir) {
   std::string dir = dataDir;
+  std::string simReport;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--data" && i + 1 < args.size()) {
       dir = args[++i];
+    } else if (args[i] == "--sim-report" && i + 1 < args.size()) {
+      simReport = args[++i];
     } else if (args[i] == "--help" || args[i] == "-h") {
       PrintUsage(std::cout);
       return 0;
@@ -90,7 +96,7 @@ int RunValidate(const std::vector<std::string>& args, const std::string& dataDir
       return 2;
     }
   }
-  Report report = ValidateData(dir);
+  Report report = ValidateData(dir, simReport);
   for (const Problem& p : report.problems) std::cout << p.Format() << "\n";
   std::cout << report.SummaryLine() << std::endl;
   return report.Errors() > 0 ? 1 : 0;

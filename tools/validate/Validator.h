@@ -53,7 +53,9 @@ struct Report {
 
 // Validates the assets folder `dataDir` (the folder holding data/, maps/, templates/ ...).
 // The asset database's root is pointed at it for the run and restored afterwards.
-Report ValidateData(const std::string& dataDir);
+// `simReport`: a report.json of `starhive simulate --campaign`; achievement goals beyond what
+// its careful campaigns reach are warned of.
+Report ValidateData(const std::string& dataDir, const std::string& simReport = "");
 
 // The subcommand: `args` are the words after "validate" ("--data DIR" may be among them and
 // overrides `dataDir`). Prints every problem and the summary line to standard output.

@@ -244,23 +244,17 @@ void GlobalMap::Start() {
   if (engine::GameObject* lives = m_LivesPanel.Get())
     if (auto* panel = lives->GetComponentInChildren<GlobalMapLivesPanel>(true)) panel->EnsureBuilt();
   SetupGalaxy();
-  const int attempts = Attempts(*gp);
-  if (gp->m_RecentExpeditionFailed) {
-    gp->m_RecentExpeditionFailed = false;
-    gp->m_EpisodeDynamics.Failures += 1;
-    gp->SaveEpisodeDynamics();
-    if (gp->m_EpisodeDynamics.Failures < attempts) StartRoutine(RecentFailure());
-    else StartRoutine(LastFailure());
-  } else if (gp->m_EpisodeDynamics.Failures >= attempts) {
-    StartRoutine(LastFailure());
+  switch (gp->CountFlightAgainstLives()) {
+    case GamePlayer::LivesAfterFlight::LifeLost:
+      StartRoutine(RecentFailure());
+      break;
+    case GamePlayer::LivesAfterFlight::NoLivesLeft:
+      StartRoutine(LastFailure());
+      break;
+    case GamePlayer::LivesAfterFlight::Unchanged:
+      break;
   }
-  if (gp->m_ExpeditionTrigger == GamePlayer::ExpeditionTrigger::IntermediateComics) {
-    gp->TriggerIntermediateComics();
-    gp->m_ShowRateMe = false;
-  } else if (gp->m_ExpeditionTrigger == GamePlayer::ExpeditionTrigger::GalaxyComics) {
-    gp->TriggerGalaxyComics();
-    gp->m_ShowRateMe = false;
-  }
+  gp->PlayTriggeredStoryStep();
   if (gp->m_ShowRateMe) StartRoutine(RateMe());
 }
 
@@ -311,8 +305,7 @@ engine::Routine GlobalMap::NoLivesFollowUp(bool restore) {
     OpenResume("ID_NOLIVES_DLG_OPT1_CONFIRMED", [] {
       GamePlayer* gp = GamePlayer::Instance();
       if (!gp) return;
-      gp->m_EpisodeDynamics.Failures -= 2;
-      gp->SaveEpisodeDynamics();
+      gp->RestoreTwoLives();
       EventHub::SendSimpleEvent(SimpleEvents::LivesRestored);
     });
   } else {
