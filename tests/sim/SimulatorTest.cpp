@@ -52,6 +52,18 @@ json Profile(const std::string& storeJson) {
   j.erase("currentLangugeId");
   // The map screen's note that the player has seen the words for a very first failure.
   j.erase("d1f");
+  // What the story and the tutorials have shown: the script starts past them (the
+  // simulator plays no screens).
+  j.erase("ComicsShown");
+  for (auto it = j.begin(); it != j.end();) {
+    const std::string& key = it.key();
+    const std::string suffix = ".TutorialStepIndex";
+    if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      it = j.erase(it);
+    } else {
+      ++it;
+    }
+  }
   return j;
 }
 
@@ -92,6 +104,12 @@ TEST_F(SimulatorTest, SameSeedAndChoicesInTheGameEndInTheSameStoredProfile) {
     fs::path dir = TempDir("replay" + std::to_string(c.seed));
     {
       std::ofstream f(dir / "flight.qa", std::ios::binary);
+      // The opening comics and the tutorials were seen: their overlays would take the presses.
+      f << "set-pref ComicsShown int 1\n"
+        << "set-pref TutorialExpedition.TutorialStepIndex int 11\n"
+        << "set-pref TutorialExpedition2.TutorialStepIndex int 2\n"
+        << "set-pref TutorialGlobalMap.TutorialStepIndex int 3\n"
+        << "set-pref TutorialGlobalMap2.TutorialStepIndex int 1\n";
       for (const auto& l : lines) f << l << "\n";
     }
     const std::string cmd = std::string(STARHIVE_BINARY) + " --headless --quiet --prefs " +
