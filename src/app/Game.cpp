@@ -23,7 +23,9 @@
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/PrefsStore.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
+#include "foundation/Splash.h"
 
 namespace starhive {
 namespace fs = std::filesystem;
@@ -42,6 +44,32 @@ std::string DefaultDataDir() {
 const char* const kUsageLine =
     "usage: starhive [OPTIONS]  |  starhive validate [--data DIR]  |  starhive soundgen [--check] [--recipes DIR] "
     "[--out DIR]";
+
+// Loads the opening scene; when it cannot be read, shows the reason (a message box in a
+// window, stderr headless) and returns false, so the caller can open the main menu instead.
+bool LoadFirstScene(const std::string& name) {
+  std::vector<engine::LogEntry> problems;
+  bool loaded = false;
+  {
+    engine::LogCapture capture;
+    loaded = engine::SceneManager::LoadNow(name);
+    problems = capture.Entries();
+  }
+  std::string why;
+  for (const auto& e : problems) {
+    engine::Log::Write(e.level, e.message);  // the capture kept them from the log: pass them on
+    if (e.level == engine::LogLevel::Error && why.empty()) why = e.message;
+  }
+  if (loaded) return true;
+  engine::AlertRequest alert;
+  alert.title = "Starhive";
+  alert.message = "The opening screen could not be read (" + (why.empty() ? "scene \"" + name + "\" not found" : why) +
+                  "). The game goes on at the main menu.";
+  alert.neutral = "OK";
+  engine::Log::Error(alert.message);
+  engine::Platform::Alerts().Show(alert, [](engine::AlertButton) {});
+  return false;
+}
 
 int BadCommandLine(const std::string& problem) {
   std::cerr << "starhive: " << problem << "\n" << kUsageLine << "\nRun with --help for more information.\n";
@@ -175,6 +203,11 @@ int RunGame(const GameOptions& o) {
   InstallStoreFailureHandling(storePrompt);
 
   std::string first = o.scene.empty() ? std::string(kFirstScene) : o.scene;
+  if (o.scene.empty() && !LoadFirstScene(first)) {
+    // The opening screen cannot be read (a damaged or missing scene file): the player still
+    // gets the main menu, and is told why the opening was skipped.
+    first = Splash::kMainMenuScene;
+  }
   if (!engine::SceneManager::LoadNow(first)) {
     std::cerr << "starhive: scene '" << first << "' not found\n";
     engine::Engine::Reset();

@@ -39,6 +39,41 @@ TEST(ScriptParse, ReportsEveryMalformedLineWithItsNumber) {
   EXPECT_EQ(errors[3].rfind("s.qa:7: ", 0), 0u) << errors[3];
 }
 
+TEST(ScriptParse, RefusesWaitsAndFrameCountsBeyondAnHourAndPathsOutsideTheFolder) {
+  struct Case {
+    const char* line;
+    const char* problem;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"wait 3600", nullptr},
+      {"wait 1e300", "more than the 3600"},
+      {"wait 3600.5", "more than the 3600"},
+      {"frames 216000", nullptr},
+      {"frames 216001", "more than the 216000"},
+      {"frames 2147483647", "more than the 216000"},
+      {"frames 2147483648", "expected a whole number"},
+      {"dump out.json", nullptr},
+      {"dump sub/out.json", nullptr},
+      {"dump /tmp/out.json", "no absolute paths"},
+      {"dump ../out.json", "leaves the output folder"},
+      {"dump sub/../../out.json", "leaves the output folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptRunner r([] {});
+    std::vector<std::string> errors;
+    bool ok = r.Parse(std::string(c.line) + "\n", "s.qa", errors);
+    if (!c.problem) {
+      EXPECT_TRUE(ok) << (errors.empty() ? "" : errors[0]);
+      continue;
+    }
+    ASSERT_FALSE(ok);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].rfind("s.qa:1: ", 0), 0u) << errors[0];
+  }
+}
+
 TEST(ScriptParse, QuotedArgumentsKeepTheirBlanks) {
   std::string err;
   auto line = starhive::ParseScriptLine("tap-text \"Start game\" x", 5, &err);
@@ -116,6 +151,42 @@ TEST(HeadlessBinary, FailedExpectationAndMalformedScriptsExitNonZero) {
   RunResult missingScene = RunGame(dir, "quit\n", "--scene NoSuchScene");
   EXPECT_NE(missingScene.code, 0);
   EXPECT_NE(missingScene.err.find("NoSuchScene"), std::string::npos) << missingScene.err;
+  fs::remove_all(dir);
+}
+
+TEST(HeadlessBinary, ScreenshotsAndDumpsStayInsideTheirFolder) {
+  fs::path dir = TempDir("confined");
+  fs::create_directories(dir / "shots");
+  for (const char* line : {"screenshot ../escaped.png", "dump ../escaped.json", "screenshot /tmp/escaped.png"}) {
+    SCOPED_TRACE(line);
+    RunResult r = RunGame(dir / "shots", std::string("frames 1\n") + line + "\nquit\n");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("s.qa:2:"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "escaped.png"));
+    EXPECT_FALSE(fs::exists(dir / "escaped.json"));
+  }
+  // Inside the folder both still write.
+  RunResult ok = RunGame(dir / "shots", "frames 1\nscreenshot in.png\ndump in.json\nquit\n");
+  EXPECT_EQ(ok.code, 0) << ok.err;
+  EXPECT_TRUE(fs::exists(dir / "shots" / "in.png"));
+  EXPECT_TRUE(fs::exists(dir / "shots" / "in.json"));
+  fs::remove_all(dir);
+}
+
+TEST(HeadlessBinary, ADamagedOpeningSceneOpensTheMenuAndSaysWhy) {
+  fs::path dir = TempDir("splash");
+  fs::create_directories(dir);
+  fs::copy(STARHIVE_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+  std::ofstream(dir / "assets" / "scenes" / "Splash.json", std::ios::trunc) << "{\"objects\": [ {\"name\": ";
+  RunResult r = RunGame(dir,
+                        "frames 2\nexpect-scene LaunchExpedition\nexpect-alert \"opening screen could not be read\"\n"
+                        "expect-alert scenes/Splash.json\nquit\n",
+                        "--data assets");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("scenes/Splash.json"), std::string::npos) << r.err;
+  // A scene asked for by name is not replaced: it is an error of the command line.
+  RunResult named = RunGame(dir, "quit\n", "--data assets --scene Splash");
+  EXPECT_EQ(named.code, 2) << named.err;
   fs::remove_all(dir);
 }
 
