@@ -26,6 +26,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "foundation/Splash.h"
+#include "progression/GamePlayer.h"
 
 namespace starhive {
 namespace fs = std::filesystem;
@@ -208,12 +209,23 @@ int RunGame(const GameOptions& o) {
     // gets the main menu, and is told why the opening was skipped.
     first = Splash::kMainMenuScene;
   }
+  // The cabin shows a launched flight: asked for by name, a flight is launched from the menu
+  // (as "Fly" would) instead of opening the cabin over no sector, whose end would record a
+  // flight of no length.
+  const bool launchFlight = first == "Cabin";
+  if (launchFlight) first = Splash::kMainMenuScene;
   if (!engine::SceneManager::LoadNow(first)) {
     std::cerr << "starhive: scene '" << first << "' not found\n";
     engine::Engine::Reset();
     engine::Audio::Shutdown();
     backend->Shutdown();
     return 2;
+  }
+  if (launchFlight) {
+    engine::Engine::Step(engine::Time::kFixedStep);  // the menu's first frame loads the profile
+    if (GamePlayer* gp = GamePlayer::Instance())
+      gp->LaunchExpedition(gp->START_GLOBALMAP_ROW, gp->START_GLOBALMAP_COLUMN);
+    engine::Engine::Step(engine::Time::kFixedStep);  // the launch opens the cabin at the frame's end
   }
 
   // One frame: input, game logic, drawing. Headless runs use fixed 1/60 s steps.

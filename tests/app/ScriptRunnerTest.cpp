@@ -190,6 +190,27 @@ TEST(HeadlessBinary, ADamagedOpeningSceneOpensTheMenuAndSaysWhy) {
   fs::remove_all(dir);
 }
 
+// "--scene Cabin" on a new profile flies a launched sector (as "Fly" from the menu would), not an
+// empty one whose first turn would end it and record a passed flight of no length.
+TEST(HeadlessBinary, TheCabinAskedForByNameFliesALaunchedSector) {
+  fs::path dir = TempDir("cabin-scene");
+  RunResult r = RunGame(dir, "expect-scene Cabin\nwait 1\ndump d.json\nquit\n", "--scene Cabin");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(dir / "d.json");
+  auto j = nlohmann::ordered_json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object());
+  int full = -1;
+  bool afterTitle = false;
+  for (const auto& t : j["texts"]) {
+    const std::string text = t.value("text", "");
+    if (text == "Expedition 1") afterTitle = true;
+    else if (afterTitle && full < 0 && text.rfind("0/", 0) == 0) full = std::atoi(text.c_str() + 2);
+  }
+  EXPECT_GT(full, 0) << "the cabin shows no sector length";
+  EXPECT_EQ(j["prefs"].value("ExpeditionsDone", -1), 0);
+  fs::remove_all(dir);
+}
+
 TEST(HeadlessBinary, TextAtAPathIsCheckedThere) {
   fs::path dir = TempDir("text-at");
   const std::string menu = "load-scene LaunchExpedition\nwait 1\n";
