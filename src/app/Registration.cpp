@@ -3,9 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "achievements/AchievementsManager.h"
+#include "app/CampaignScriptCommands.h"
 #include "app/DialogScriptCommands.h"
-#include "app/MapScriptCommands.h"
 #include "app/Game.h"
+#include "app/MapScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/UiScriptCommands.h"
 #include "audio/AudioManager.h"
@@ -63,6 +64,7 @@ void RegisterGameTypes() {
   RegisterUiScriptCommands();
   RegisterDialogScriptCommands();
   RegisterMapScriptCommands();
+  RegisterCampaignScriptCommands();
   ScriptCommand expectPref;
   expectPref.minArgs = 3;
   expectPref.maxArgs = 3;
