@@ -153,10 +153,10 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     st.SetExpeditions_Aborted_Death(0);
     if (expedition) {
       auto below1 = [](const auto& r) { return r && r->CurrentValue() < 1; };
-      if (below1(expedition->m_Air)) ++st.Death_Cause_Air;
-      if (below1(expedition->m_Food)) ++st.Death_Cause_Food;
-      if (below1(expedition->m_Health)) ++st.Death_Cause_Health;
-      if (below1(expedition->m_Strength)) ++st.Death_Cause_Strength;
+      if (below1(expedition->m_Air)) st.Death_Cause_Air = engine::SaturatingAdd(st.Death_Cause_Air, 1);
+      if (below1(expedition->m_Food)) st.Death_Cause_Food = engine::SaturatingAdd(st.Death_Cause_Food, 1);
+      if (below1(expedition->m_Health)) st.Death_Cause_Health = engine::SaturatingAdd(st.Death_Cause_Health, 1);
+      if (below1(expedition->m_Strength)) st.Death_Cause_Strength = engine::SaturatingAdd(st.Death_Cause_Strength, 1);
     }
   } else if (skipped) {
     st.Add(&Statistics::SetExpeditions_Aborted_Jump, &Statistics::Expeditions_Aborted_Jump, 1);
