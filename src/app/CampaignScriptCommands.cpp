@@ -83,7 +83,8 @@ Result FlyOnce(ScriptRunner& r, bool win, double budgetSeconds) {
   bool flown = false;
   for (double t = 0; t < budgetSeconds && !engine::Application::IsQuitRequested(); t += 0.5) {
     const std::string& scene = engine::SceneManager::ActiveName();
-    const bool counted = FlightsDone() > before;
+    // Counted in the store, or (a count already at its limit) the cabin was left after the flight.
+    const bool counted = FlightsDone() > before || (flown && scene != "Cabin");
     if (GoOn(r)) {
       r.StepSeconds(0.5);
       continue;

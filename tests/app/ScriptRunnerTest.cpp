@@ -211,6 +211,84 @@ TEST(HeadlessBinary, TheCabinAskedForByNameFliesALaunchedSector) {
   fs::remove_all(dir);
 }
 
+// Damaged stored numbers and designer numbers at the edges of their types: the real game reads
+// them and plays whole flights on them. In the sanitizer build any conversion out of range or
+// any counter that overflows stops the run (UBSan), so this is the damaged-store and
+// damaged-asset corpus run under UBSan.
+TEST(HeadlessBinary, DamagedNumbersInTheStoreAndTheDataPlayWholeFlights) {
+  struct Case {
+    const char* name;
+    std::string prefs;                                      // set-pref lines
+    std::vector<std::pair<std::string, std::string>> data;  // designer file -> text replacements
+    const char* expectPref;                                 // an expect-pref line after the flights, or ""
+  };
+  const std::string played =
+      "set-pref BaseSector string JWV1716-LG\nset-pref ExpeditionsDone int 1\nset-pref PlayerLevel int 1\n"
+      "set-pref Galaxy int 0\nset-pref GMI string 0,-1,-1,-1,-1\n"
+      "set-pref-json KnownSectors {\"JWV1433-WP\":{\"SectorName\":\"JWV1433-WP\",\"Attempts\":1,\"Result\":"
+      "\"Passed\",\"SectorType\":\"Normal\",\"GlobalMapRow\":3,\"GlobalMapColumn\":3,\"Galaxy\":0,\"Length\":12,"
+      "\"Distance\":1.2,\"DistanceDone\":1.2}}\n";
+  const Case cases[] = {
+      {"experience and credits of 1e38",
+       played + "set-pref PlayerExp float 1e38\nset-pref PlayerCredits float 1e38\n",
+       {},
+       "expect-pref ExpeditionsDone = 3"},
+      {"counters at the int limit",
+       played + "set-pref-json Statistics {\"_Expeditions_Successfull\":2147483647,\"_Expeditions_Total_Moves\":"
+                "2147483647,\"_Credits_Earned\":2147483647,\"_Expeditions_Distance_Total\":2.15e7,"
+                "\"Expeditions_Ticks\":9.2e18,\"Spaceships_Flights_By_Type\":[2147483647,2147483647,0,0,0]}\n"
+                "set-pref-json EpisodeDynamics {\"SectorsCompleted\":2147483647,\"BSectorAttempts\":2147483647,"
+                "\"PSectorAttempts\":2147483647,\"XSectorAttempts\":2147483647,\"SSectorAttempts\":2147483647}\n",
+       {},
+       ""},
+      {"records with 1e38 and -1e308",
+       played + "set-pref-json Statistics {\"_Expeditions_Successfull\":1e38,\"_Expeditions_Failed\":-1e308,"
+                "\"_Expeditions_Distance_Total\":1e38,\"_Expeditions_Longest_Sector\":1e38}\n"
+                "set-pref-json Inventory {\"Inventory\":[{\"ItemId\":\"Mineral1\",\"Count\":1e38},"
+                "{\"ItemId\":\"PowerUpHealth\",\"Count\":-1e308}]}\n",
+       {},
+       ""},
+      {"flight count at the int limit",
+       played + "set-pref ExpeditionsDone int 2147483647\n",
+       {},
+       "expect-pref ExpeditionsDone = 2147483647"},
+      {"designer numbers of 1e308",
+       "",
+       {{"data/catalogue.json", "\"m_MinimumExp\": 5,|\"m_MinimumExp\": 1e308,"},
+        {"data/episodes.json", "\"m_GainedXP\": 200,|\"m_GainedXP\": -1e308,"}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = TempDir("damaged-numbers");
+    std::string extra;
+    if (!c.data.empty()) {
+      fs::create_directories(dir);
+      fs::copy(STARHIVE_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+      for (const auto& [file, change] : c.data) {
+        std::ifstream in(dir / "assets" / file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string text = ss.str();
+        const std::string from = change.substr(0, change.find('|')), to = change.substr(change.find('|') + 1);
+        ASSERT_NE(text.find(from), std::string::npos) << file << ": " << from;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(dir / "assets" / file, std::ios::trunc) << text;
+      }
+      extra = "--data assets";
+    }
+    RunResult r = RunGame(dir,
+                          c.prefs +
+                              "set-pref SettingCheats int 1\nsave-prefs\nreload-profile\nload-scene LaunchExpedition\n"
+                              "wait 1\nfly win 2\n" +
+                              c.expectPref + "\nquit\n",
+                          extra);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+    fs::remove_all(dir);
+  }
+}
+
 TEST(HeadlessBinary, TextAtAPathIsCheckedThere) {
   fs::path dir = TempDir("text-at");
   const std::string menu = "load-scene LaunchExpedition\nwait 1\n";
