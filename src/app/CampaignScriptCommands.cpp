@@ -22,6 +22,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/PrefsStore.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "progression/GamePlayer.h"
 #include "screens/globalmap/GlobalMapSurface.h"
 #include "ui/DialogBase.h"
@@ -72,6 +74,25 @@ GlobalMapSector* OpenCell() {
   return beyond;
 }
 
+// Drags the map from the middle of the screen by the way to `point` (at most half a screen),
+// then lets its glide settle.
+void DragMapToward(ScriptRunner& r, engine::Vec2 point) {
+  const engine::Vec2 size = engine::Screen::size();
+  const engine::Vec2 from = size * 0.5f;
+  auto limit = [](float v, float most) { return v > most ? most : v < -most ? -most : v; };
+  const engine::Vec2 by{limit(from.x - point.x, size.x * 0.5f), limit(from.y - point.y, size.y * 0.5f)};
+  engine::Input::InjectPointerMove(from);
+  engine::Input::InjectPointerDown(from, 0);
+  r.Step();
+  for (int i = 1; i <= 10; ++i) {
+    engine::Input::InjectPointerMove(
+        {from.x + by.x * static_cast<float>(i) / 10, from.y + by.y * static_cast<float>(i) / 10});
+    r.Step();
+  }
+  engine::Input::InjectPointerUp({from.x + by.x, from.y + by.y}, 0);
+  r.StepSeconds(1.0);
+}
+
 int32_t FlightsDone() { return engine::Prefs::GetInt("ExpeditionsDone", 0); }
 
 // One whole flight through the real screens, from the menu, the map or the cabin: "Fly" on the
@@ -99,6 +120,12 @@ Result FlyOnce(ScriptRunner& r, bool win, double budgetSeconds) {
     } else if (scene == "GlobalMap" && !counted && !DialogManager::IsAnyDialogOpen()) {
       GlobalMapSector* cell = OpenCell();
       if (!cell) return "fly: the galaxy map shows no open sector";
+      auto point = TapPointOf(cell->gameObject());
+      if (point && TapProblem(cell->gameObject(), *point)) {
+        // Beyond the screen: drag the map to bring it toward the middle, as a player would.
+        DragMapToward(r, *point);
+        continue;
+      }
       if (auto problem = TapObject(r, cell->gameObject(), "fly")) return problem;
     }
     r.StepSeconds(0.5);
