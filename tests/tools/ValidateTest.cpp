@@ -619,6 +619,14 @@ const std::vector<Case>& Cases() {
          return Expect{kLevels, 0, "", -1};
        },
        "which no sector difficulty range covers"},
+      {"designer whole number beyond its type",
+       [](DataCopy& d) {
+         auto j = d.Json(kCatalogue);
+         j["m_MinimumExp"] = 1e308;
+         d.SetJson(kCatalogue, j);
+         return Expect{kCatalogue, d.LineOf(kCatalogue, "/m_MinimumExp"), "m_MinimumExp", -1};
+       },
+       "is out of range; 2147483647 is used"},
       {"settings: analytics key of the wrong form",
        [](DataCopy& d) {
          auto j = d.Json(kSettings);
