@@ -152,10 +152,14 @@ void Statistics::StoreSpaceshipInfo(int spaceshipType, bool shipIsLost) {
     engine::Log::Errorf("Statistics: unknown spaceship type {}; the flight is not counted", spaceshipType);
     return;
   }
-  Spaceships_Flights_By_Type[static_cast<size_t>(spaceshipType)] += 1;
+  auto& flights = Spaceships_Flights_By_Type[static_cast<size_t>(spaceshipType)];
+  flights = engine::SaturatingAdd(flights, 1);
   Report(static_cast<SimpleEvents>(static_cast<int>(SimpleEvents::StatisticsFlightsScout) + spaceshipType), 1,
          false);
-  if (shipIsLost) Spaceships_Deathes_By_Type[static_cast<size_t>(spaceshipType)] += 1;
+  if (shipIsLost) {
+    auto& deaths = Spaceships_Deathes_By_Type[static_cast<size_t>(spaceshipType)];
+    deaths = engine::SaturatingAdd(deaths, 1);
+  }
 }
 
 std::string Statistics::GetStatValue(int idx) const {
