@@ -250,7 +250,9 @@ Result Soak(ScriptRunner& r, int flights) {
   const long rssEnd = ResidentKb();
   std::cout << "soak: " << flights << " flights in " << campaigns << " campaigns, " << static_cast<long>(seconds)
             << " s; the store was whole after every flight; resident memory " << rssStart / 1024 << " MB at the start, "
-            << rssEnd / 1024 << " MB at the end, " << rssPeak / 1024 << " MB at most\n";
+            << rssEnd / 1024 << " MB at the end, " << rssPeak / 1024 << " MB at most";
+  if (GamePlayer* gp = GamePlayer::Instance(); gp && !gp->GameNotFinished()) std::cout << "; the campaign is finished";
+  std::cout << "\n";
   return std::nullopt;
 }
 

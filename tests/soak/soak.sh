@@ -24,6 +24,8 @@ for i in $(seq 1 "$processes"); do
   script "$each" > chain.qa
   "$bin" --headless --quiet --prefs chain.db --seed "$i" --script chain.qa > chain-$i.txt
   grep -q "^soak: $each flights" chain-$i.txt || { cat chain-$i.txt; echo "soak: process $i of the chain failed" >&2; exit 1; }
+  # A finished campaign: the next process starts a new one on a new profile.
+  if grep -q "the campaign is finished" chain-$i.txt; then rm -f chain.db*; fi
 done
 first=$(head -1 chain-1.txt); last=$(head -1 chain-"$processes".txt)
 echo "soak chain: $processes processes x $each flights on one store; first: ${first#soak: }; last: ${last#soak: }"
