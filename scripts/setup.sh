@@ -20,7 +20,7 @@ done
 packages=(build-essential cmake ninja-build pkg-config ccache clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libpugixml-dev libsqlite3-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev fakeroot file xvfb xauth libgl1-mesa-dri)
 
 missing=()

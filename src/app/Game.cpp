@@ -23,7 +23,10 @@
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/PrefsStore.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
+#include "foundation/Splash.h"
+#include "progression/GamePlayer.h"
 
 namespace starhive {
 namespace fs = std::filesystem;
@@ -72,6 +75,32 @@ std::string DefaultDataDir() {
 const char* const kUsageLine =
     "usage: starhive [OPTIONS]  |  starhive validate [--data DIR]  |  starhive soundgen [--check] [--recipes DIR] "
     "[--out DIR]  |  starhive simulate [--policy NAME] [--runs N] [--galaxy G | --campaign] [--out DIR]";
+
+// Loads the opening scene; when it cannot be read, shows the reason (a message box in a
+// window, stderr headless) and returns false, so the caller can open the main menu instead.
+bool LoadFirstScene(const std::string& name) {
+  std::vector<engine::LogEntry> problems;
+  bool loaded = false;
+  {
+    engine::LogCapture capture;
+    loaded = engine::SceneManager::LoadNow(name);
+    problems = capture.Entries();
+  }
+  std::string why;
+  for (const auto& e : problems) {
+    engine::Log::Write(e.level, e.message);  // the capture kept them from the log: pass them on
+    if (e.level == engine::LogLevel::Error && why.empty()) why = e.message;
+  }
+  if (loaded) return true;
+  engine::AlertRequest alert;
+  alert.title = "Starhive";
+  alert.message = "The opening screen could not be read (" + (why.empty() ? "scene \"" + name + "\" not found" : why) +
+                  "). The game goes on at the main menu.";
+  alert.neutral = "OK";
+  engine::Log::Error(alert.message);
+  engine::Platform::Alerts().Show(alert, [](engine::AlertButton) {});
+  return false;
+}
 
 int BadCommandLine(const std::string& problem) {
   std::cerr << "starhive: " << problem << "\n" << kUsageLine << "\nRun with --help for more information.\n";
@@ -216,12 +245,28 @@ int RunGame(const GameOptions& o) {
   InstallStoreFailureHandling(storePrompt);
 
   std::string first = o.scene.empty() ? std::string(kFirstScene) : o.scene;
+  if (o.scene.empty() && !LoadFirstScene(first)) {
+    // The opening screen cannot be read (a damaged or missing scene file): the player still
+    // gets the main menu, and is told why the opening was skipped.
+    first = Splash::kMainMenuScene;
+  }
+  // The cabin shows a launched flight: asked for by name, a flight is launched from the menu
+  // (as "Fly" would) instead of opening the cabin over no sector, whose end would record a
+  // flight of no length.
+  const bool launchFlight = first == "Cabin";
+  if (launchFlight) first = Splash::kMainMenuScene;
   if (!engine::SceneManager::LoadNow(first)) {
     std::cerr << "starhive: scene '" << first << "' not found\n";
     engine::Engine::Reset();
     engine::Audio::Shutdown();
     backend->Shutdown();
     return 2;
+  }
+  if (launchFlight) {
+    engine::Engine::Step(engine::Time::kFixedStep);  // the menu's first frame loads the profile
+    if (GamePlayer* gp = GamePlayer::Instance())
+      gp->LaunchExpedition(gp->START_GLOBALMAP_ROW, gp->START_GLOBALMAP_COLUMN);
+    engine::Engine::Step(engine::Time::kFixedStep);  // the launch opens the cabin at the frame's end
   }
 
   // One frame: input, game logic, drawing. Headless runs use fixed 1/60 s steps.

@@ -85,6 +85,38 @@ engine::AlertButton ParseAnswer(const std::string& s, bool& ok) {
 
 }  // namespace
 
+bool ReloadStoredProfile() {
+  GamePlayer* gp = GamePlayer::Instance();
+  if (!gp) return false;
+  gp->m_Statistics = Statistics();
+  const std::string stats = engine::Prefs::GetString("Statistics");
+  if (stats.empty() || !Statistics::FromJson(stats, gp->m_Statistics)) {
+    gp->m_Statistics = Statistics();
+    gp->m_Statistics.Init();
+  }
+  gp->m_EpisodeDynamics = EpisodeDynamics();
+  const std::string dyn = engine::Prefs::GetString("EpisodeDynamics");
+  if (dyn.empty() || !EpisodeDynamics::FromJson(dyn, gp->m_EpisodeDynamics)) gp->m_EpisodeDynamics = EpisodeDynamics();
+  gp->m_BaseSectorName = engine::Prefs::GetString("BaseSector");
+  gp->LoadData();
+  gp->m_KnownSectors.Clear();
+  gp->LoadKnownSectors();
+  for (const auto& ref : gp->m_SpaceShips)
+    if (Spaceship* ship = ref.Get()) ship->LoadData();
+  // The stock too, so a script can start from a stored inventory (minerals for the hangar).
+  if (Inventory* inv = Inventory::Instance()) {
+    const std::string stock = engine::Prefs::GetString(Inventory::kPrefKey);
+    if (!stock.empty()) inv->SetJson(stock);
+  }
+  if (gp->m_CurrentGalaxy < 5) gp->LoadEpisodeMap();
+  gp->m_DisplayedGalaxy = gp->m_CurrentGalaxy < 4 ? gp->m_CurrentGalaxy : 4;
+  // The discovered causes of death and the achievement states, as a new start reads them.
+  if (GameData* gd = GameData::Instance()) gd->LoadCODFlags();
+  if (auto* am = Achievements::AchievementsManager::Instance())
+    for (auto& a : am->Achievements) a.Load();
+  return true;
+}
+
 void RegisterMapScriptCommands() {
   ScriptCommand tapCell;
   tapCell.minArgs = tapCell.maxArgs = 2;
@@ -153,34 +185,7 @@ void RegisterMapScriptCommands() {
   ScriptCommand reload;
   reload.usage = "reload-profile";
   reload.run = [](ScriptRunner&, const ScriptLine&) -> Result {
-    GamePlayer* gp = GamePlayer::Instance();
-    if (!gp) return "reload-profile: there is no GamePlayer";
-    gp->m_Statistics = Statistics();
-    const std::string stats = engine::Prefs::GetString("Statistics");
-    if (stats.empty() || !Statistics::FromJson(stats, gp->m_Statistics)) {
-      gp->m_Statistics = Statistics();
-      gp->m_Statistics.Init();
-    }
-    gp->m_EpisodeDynamics = EpisodeDynamics();
-    const std::string dyn = engine::Prefs::GetString("EpisodeDynamics");
-    if (dyn.empty() || !EpisodeDynamics::FromJson(dyn, gp->m_EpisodeDynamics)) gp->m_EpisodeDynamics = EpisodeDynamics();
-    gp->m_BaseSectorName = engine::Prefs::GetString("BaseSector");
-    gp->LoadData();
-    gp->m_KnownSectors.Clear();
-    gp->LoadKnownSectors();
-    for (const auto& ref : gp->m_SpaceShips)
-      if (Spaceship* ship = ref.Get()) ship->LoadData();
-    // The stock too, so a script can start from a stored inventory (minerals for the hangar).
-    if (Inventory* inv = Inventory::Instance()) {
-      const std::string stock = engine::Prefs::GetString(Inventory::kPrefKey);
-      if (!stock.empty()) inv->SetJson(stock);
-    }
-    if (gp->m_CurrentGalaxy < 5) gp->LoadEpisodeMap();
-    gp->m_DisplayedGalaxy = gp->m_CurrentGalaxy < 4 ? gp->m_CurrentGalaxy : 4;
-    // The discovered causes of death and the achievement states, as a new start reads them.
-    if (GameData* gd = GameData::Instance()) gd->LoadCODFlags();
-    if (auto* am = Achievements::AchievementsManager::Instance())
-      for (auto& a : am->Achievements) a.Load();
+    if (!ReloadStoredProfile()) return "reload-profile: there is no GamePlayer";
     return std::nullopt;
   };
   ScriptRunner::RegisterCommand("reload-profile", reload);

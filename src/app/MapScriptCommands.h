@@ -18,5 +18,7 @@
 namespace starhive {
 
 void RegisterMapScriptCommands();
+// What reload-profile does: reads the stored profile into the GamePlayer again. False without one.
+bool ReloadStoredProfile();
 
 }  // namespace starhive

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "achievements/AchievementsManager.h"
+#include "app/CampaignScriptCommands.h"
 #include "app/DialogScriptCommands.h"
 #include "app/Game.h"
 #include "app/MapScriptCommands.h"
@@ -70,6 +71,7 @@ void RegisterGameTypes() {
   RegisterUiScriptCommands();
   RegisterDialogScriptCommands();
   RegisterMapScriptCommands();
+  RegisterCampaignScriptCommands();
   ScriptCommand expectPref;
   expectPref.minArgs = 3;
   expectPref.maxArgs = 3;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -47,30 +48,63 @@ bool ParseCount(const std::string& s, int& out) {
   return ec == std::errc() && p == end;
 }
 
+// The seconds a "wait" may ask for, the frames a "frames" may ask for: an hour of game time.
+// More is a typo (1e300) that would hang the run, or overflow a frame count.
+constexpr double kMaxWaitSeconds = 3600.0;
+constexpr int kMaxFrames = 3600 * 60;
+
+std::optional<std::string> CheckWait(const ScriptLine& l, double& s) {
+  if (!ParseNumber(l.args[0], s) || s < 0) return "wait: expected a number of seconds, got '" + l.args[0] + "'";
+  if (s > kMaxWaitSeconds)
+    return "wait: " + l.args[0] + " seconds is more than the " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+           " a script may wait at once";
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckFrames(const ScriptLine& l, int& n) {
+  if (!ParseCount(l.args[0], n) || n < 0) return "frames: expected a whole number, got '" + l.args[0] + "'";
+  if (n > kMaxFrames)
+    return "frames: " + l.args[0] + " is more than the " + std::to_string(kMaxFrames) +
+           " frames a script may step at once";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckOutputPath(const std::string& command, const std::string& file) {
+  std::filesystem::path p(file);
+  if (file.empty()) return command + ": expected a file name";
+  if (p.has_root_name() || p.has_root_directory())
+    return command + ": '" + file + "' is not a name inside the output folder (no absolute paths)";
+  for (const auto& part : p)
+    if (part == "..") return command + ": '" + file + "' leaves the output folder ('..')";
+  return std::nullopt;
+}
+
+namespace {
+
 void RegisterBuiltins() {
   auto& c = Commands();
   if (c.count("wait")) return;
   c["wait"] = {1, 1, "wait SECONDS",
                [](const ScriptLine& l) -> std::optional<std::string> {
                  double s = 0;
-                 if (!ParseNumber(l.args[0], s) || s < 0) return "wait: expected a number of seconds, got '" + l.args[0] + "'";
-                 return std::nullopt;
+                 return CheckWait(l, s);
                },
                [](ScriptRunner& r, const ScriptLine& l) -> std::optional<std::string> {
                  double s = 0;
-                 if (!ParseNumber(l.args[0], s) || s < 0) return "wait: expected a number of seconds, got '" + l.args[0] + "'";
+                 if (auto err = CheckWait(l, s)) return err;
                  r.StepSeconds(s);
                  return std::nullopt;
                }};
   c["frames"] = {1, 1, "frames N",
                  [](const ScriptLine& l) -> std::optional<std::string> {
                    int n = 0;
-                   if (!ParseCount(l.args[0], n) || n < 0) return "frames: expected a whole number, got '" + l.args[0] + "'";
-                   return std::nullopt;
+                   return CheckFrames(l, n);
                  },
                  [](ScriptRunner& r, const ScriptLine& l) -> std::optional<std::string> {
                    int n = 0;
-                   if (!ParseCount(l.args[0], n) || n < 0) return "frames: expected a whole number, got '" + l.args[0] + "'";
+                   if (auto err = CheckFrames(l, n)) return err;
                    r.StepFrames(n);
                    return std::nullopt;
                  }};
@@ -80,7 +114,10 @@ void RegisterBuiltins() {
                          if (cur != l.args[0]) return "expect-scene: expected '" + l.args[0] + "', the scene is '" + cur + "'";
                          return std::nullopt;
                        }};
-  c["dump"] = {1, 1, "dump FILE", nullptr, [](ScriptRunner&, const ScriptLine& l) -> std::optional<std::string> {
+  c["dump"] = {1, 1, "dump FILE",
+               [](const ScriptLine& l) -> std::optional<std::string> { return CheckOutputPath("dump", l.args[0]); },
+               [](ScriptRunner&, const ScriptLine& l) -> std::optional<std::string> {
+                 if (auto err = CheckOutputPath("dump", l.args[0])) return err;
                  std::ofstream out(l.args[0], std::ios::binary | std::ios::trunc);
                  if (!out) return "dump: cannot write '" + l.args[0] + "'";
                  out << ScriptRunner::BuildDump().dump(2, ' ', false, Json::error_handler_t::replace) << "\n";

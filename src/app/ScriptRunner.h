@@ -64,6 +64,10 @@ class ScriptRunner {
   bool quit_ = false;
 };
 
+// Files a script writes (dump, screenshot) stay inside its output folder: a relative name
+// without "..". Returns the problem, naming the command, or nothing.
+std::optional<std::string> CheckOutputPath(const std::string& command, const std::string& file);
+
 // Splits a line into a command and its arguments; quoted arguments keep their blanks.
 std::optional<ScriptLine> ParseScriptLine(const std::string& text, int number, std::string* error);
 

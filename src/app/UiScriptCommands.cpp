@@ -116,9 +116,11 @@ bool ParseFloat(const std::string& s, float& out) {
   return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
 }
 
+// A screenshot's name (checked to stay inside the folder) inside the screenshot folder, or the
+// working directory when none is given.
 std::string ScreenshotPath(const std::string& file) {
   std::filesystem::path p(file);
-  if (p.is_relative() && !State().screenshotDir.empty()) p = std::filesystem::path(State().screenshotDir) / p;
+  if (!State().screenshotDir.empty()) p = std::filesystem::path(State().screenshotDir) / p;
   return p.string();
 }
 
@@ -394,13 +396,20 @@ void RegisterUiScriptCommands() {
                         return "expect-text-at: '" + l.args[0] + "' has no active text";
                       }));
 
-  ScriptRunner::RegisterCommand("screenshot", Command(1, 1, "screenshot FILE", [](ScriptRunner&, const ScriptLine& l) -> Result {
-                                                 if (!State().backend) return "screenshot: no backend to draw with";
-                                                 std::string path = ScreenshotPath(l.args[0]);
-                                                 if (!State().backend->Screenshot(path))
-                                                   return "screenshot: could not write '" + path + "' (see the log)";
-                                                 return std::nullopt;
-                                               }));
+  ScriptRunner::RegisterCommand("screenshot", Command(
+                                                  1, 1, "screenshot FILE",
+                                                  [](ScriptRunner&, const ScriptLine& l) -> Result {
+                                                    if (auto err = starhive::CheckOutputPath("screenshot", l.args[0]))
+                                                      return err;
+                                                    if (!State().backend) return "screenshot: no backend to draw with";
+                                                    std::string path = ScreenshotPath(l.args[0]);
+                                                    if (!State().backend->Screenshot(path))
+                                                      return "screenshot: could not write '" + path + "' (see the log)";
+                                                    return std::nullopt;
+                                                  },
+                                                  [](const ScriptLine& l) -> Result {
+                                                    return starhive::CheckOutputPath("screenshot", l.args[0]);
+                                                  }));
 
   // The GPU drawer against the software drawer on the current frame (a window drawing with
   // the GPU only): at most PERCENT of the pixels may have a channel off by more than TOLERANCE.

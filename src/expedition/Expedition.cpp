@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "achievements/AchievementsManager.h"
+#include "engine/core/Checked.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -749,7 +750,7 @@ void Expedition::ApplyEventToParameter(BasicResource& resource, int value, Event
 }
 
 void Expedition::ApplyEventToCredits(int value, EventResultDialogModel& dialog) {
-  if (GamePlayer* gp = m_GamePlayer.Get()) gp->SetPlayerCredits(gp->PlayerCredits() + value);
+  if (GamePlayer* gp = m_GamePlayer.Get()) gp->SetPlayerCredits(engine::SaturatingAdd(gp->PlayerCredits(), value));
   dialog.AddIconValue(m_MoneySprite, value);
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "achievements/AchievementsManager.h"
+#include "engine/core/Checked.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -138,7 +139,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
 
   // 1-3. The sector's record.
   sector.SetResult(result);
-  sector.SetAttempts(sector.Attempts() + 1);
+  sector.SetAttempts(engine::SaturatingAdd(sector.Attempts(), 1));
   sector.SetSectorName(m_SectorName);
   sector.SetSpaceshipName(ship ? ship->m_InternalName : std::string());
   if (lost && sector.DistanceDone() >= sector.Distance())
@@ -152,10 +153,10 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     st.SetExpeditions_Aborted_Death(0);
     if (expedition) {
       auto below1 = [](const auto& r) { return r && r->CurrentValue() < 1; };
-      if (below1(expedition->m_Air)) ++st.Death_Cause_Air;
-      if (below1(expedition->m_Food)) ++st.Death_Cause_Food;
-      if (below1(expedition->m_Health)) ++st.Death_Cause_Health;
-      if (below1(expedition->m_Strength)) ++st.Death_Cause_Strength;
+      if (below1(expedition->m_Air)) st.Death_Cause_Air = engine::SaturatingAdd(st.Death_Cause_Air, 1);
+      if (below1(expedition->m_Food)) st.Death_Cause_Food = engine::SaturatingAdd(st.Death_Cause_Food, 1);
+      if (below1(expedition->m_Health)) st.Death_Cause_Health = engine::SaturatingAdd(st.Death_Cause_Health, 1);
+      if (below1(expedition->m_Strength)) st.Death_Cause_Strength = engine::SaturatingAdd(st.Death_Cause_Strength, 1);
     }
   } else if (skipped) {
     st.Add(&Statistics::SetExpeditions_Aborted_Jump, &Statistics::Expeditions_Aborted_Jump, 1);
@@ -166,7 +167,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
                             AnalyticsChannels::Both);
   }
   if (passed) {
-    ++m_EpisodeDynamics.SectorsCompleted;
+    m_EpisodeDynamics.SectorsCompleted = engine::SaturatingAdd(m_EpisodeDynamics.SectorsCompleted, 1);
     st.Add(&Statistics::SetExpeditions_Successfull, &Statistics::Expeditions_Successfull, 1);
     st.Add(&Statistics::SetExpeditions_Sectors_Opened, &Statistics::Expeditions_Sectors_Opened, 1);
     st.SetExpeditions_Longest(sector.LengthDone());
@@ -194,9 +195,11 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     if (lost) exp -= gd->m_DeathPenalty;
     exp = std::max<long long>(exp, gd->m_MinimumExp);
   }
-  m_PlayerExp += exp;
+  // Experience, credits and counters saturate: a damaged store's 1e38 reads as the largest
+  // value and stays there instead of wrapping to a negative one.
+  m_PlayerExp = engine::SaturatingAdd(m_PlayerExp, exp);
   if (passed && sector.SectorType() == Sector::Type::XSector)
-    if (Episode* ep = CurrentEpisode()) m_PlayerExp += ep->m_GainedXP;
+    if (Episode* ep = CurrentEpisode()) m_PlayerExp = engine::SaturatingAdd(m_PlayerExp, ep->m_GainedXP);
 
   // 7. Levels.
   bool levelGained = false;
@@ -204,8 +207,10 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
   if (m_PlayerLevel >= 1 && m_PlayerLevel <= levels) {
     m_PlayerLevelPrev = m_PlayerLevel;
     while (m_PlayerLevel <= levels &&
-           m_CurrentLevelExp + gd->m_LevelUpsExp[static_cast<size_t>(m_PlayerLevel - 1)] < m_PlayerExp) {
-      m_CurrentLevelExp += gd->m_LevelUpsExp[static_cast<size_t>(m_PlayerLevel - 1)];
+           engine::SaturatingAdd(m_CurrentLevelExp, gd->m_LevelUpsExp[static_cast<size_t>(m_PlayerLevel - 1)]) <
+               m_PlayerExp) {
+      m_CurrentLevelExp =
+          engine::SaturatingAdd(m_CurrentLevelExp, gd->m_LevelUpsExp[static_cast<size_t>(m_PlayerLevel - 1)]);
       ++m_PlayerLevel;
       game_services::LogLevelUp(m_PlayerLevel);
       levelGained = true;
@@ -227,7 +232,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
     if (g < static_cast<float>(gd->m_MinimumMoney)) g = static_cast<float>(gd->m_MinimumMoney);
     credits = RoundHalfEven(static_cast<double>(g));
   }
-  SetPlayerCredits(m_PlayerCredits + credits);
+  SetPlayerCredits(engine::SaturatingAdd(m_PlayerCredits, credits));
 
   // 9. The completion dialog's title.
   CompleteDialogModel& dlg = ExpeditionDialogs::Complete();
@@ -279,7 +284,7 @@ void GamePlayer::CompleteExpedition(Sector::ResultType result, Expedition* exped
   dlg.moneyText = std::to_string(credits);
 
   // 12-13. Save the profile and the known sectors.
-  ++m_ExpeditionsDone;
+  m_ExpeditionsDone = engine::SaturatingAdd(m_ExpeditionsDone, 1);
   SaveData();
   if (sector.Attempts() == 1) m_KnownSectors.Set(m_SectorName, m_Sector);
   SaveKnownSectors();
@@ -340,7 +345,8 @@ void GamePlayer::ShowLevelUpDialog() {
       const auto& entry = gd->m_LevelUpRewards[static_cast<size_t>(i)];
       std::vector<LevelUpDialogModel::Reward> shown;
       for (const auto& reward : entry.rewards) {
-        if (reward.ItemId == static_cast<int32_t>(InventoryItemId::Credits)) SetPlayerCredits(m_PlayerCredits + reward.Count);
+        if (reward.ItemId == static_cast<int32_t>(InventoryItemId::Credits))
+          SetPlayerCredits(engine::SaturatingAdd(m_PlayerCredits, reward.Count));
         else if (inv) inv->AddItem(static_cast<InventoryItemId>(reward.ItemId), reward.Count);
         shown.push_back({reward.ItemId, reward.Count});
       }

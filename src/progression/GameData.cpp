@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Checked.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
@@ -165,8 +166,9 @@ int32_t GameData::EventMagnitude(std::string_view quantity, char letter, bool is
   }
   float mod = band ? BandMultiplier(quantity, *band) : 1.0f;
   float product = static_cast<float>(m) * mod;
-  auto amount = static_cast<int32_t>(std::nearbyint(static_cast<double>(product)));
-  return isMin ? -amount : amount;
+  // Designer numbers: a product beyond the int range is held at its limit.
+  auto amount = engine::CheckedNumber<int32_t>(std::nearbyint(static_cast<double>(product))).value;
+  return isMin ? (amount == INT32_MIN ? INT32_MAX : -amount) : amount;
 }
 
 bool GameData::LoadDesignerData(const std::string& relativePath) {

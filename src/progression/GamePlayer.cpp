@@ -432,6 +432,22 @@ void GamePlayer::LaterStart() {
                         m_ExpeditionsDone, flights);
     m_ExpeditionsDone = static_cast<int32_t>(std::min<int64_t>(flights, std::numeric_limits<int32_t>::max()));
   }
+  // Passing a galaxy's X sector moves the game on to the next galaxy on the map that follows the
+  // flight. A game stopped in between (killed, crashed, the power cut) stored the flight but not
+  // the move: the step is still due, or the map would show a finished galaxy with nothing to fly.
+  if (m_CurrentGalaxy < Constants::GameConstants::MAX_GALAXIES) {
+    for (const auto& [name, sector] : m_KnownSectors) {
+      if (sector && sector->Galaxy() == m_CurrentGalaxy && sector->SectorType() == Sector::Type::XSector &&
+          sector->Result() == Sector::ResultType::Passed) {
+        engine::Log::Warningf(
+            "GamePlayer: galaxy {} was finished (\"{}\" passed) but not left; the next galaxy "
+            "opens on the map",
+            m_CurrentGalaxy + 1, name);
+        m_ExpeditionTrigger = ExpeditionTrigger::GalaxyComics;
+        break;
+      }
+    }
+  }
   for (const auto& ref : m_SpaceShips)
     if (Spaceship* ship = ref.Get()) ship->LoadData();
 }

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "engine/core/Checked.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/Json.h"
@@ -99,7 +100,9 @@ int32_t GamePlayer::ChooseSectorSize() const {
   if (!band) return 0;
   const auto& weights = band->m_SectorRangeProbabilities;
   std::vector<int> cumulative{0};
-  for (float w : weights) cumulative.push_back(cumulative.back() + static_cast<int>(w * 100.0f));
+  // Designer weights: each in hundredths, the sum held at the int range.
+  for (float w : weights)
+    cumulative.push_back(engine::SaturatingAdd(cumulative.back(), engine::CheckedNumber<int>(w * 100.0f).value));
   const int total = cumulative.back();
   const int a = engine::Random::Range(0, total);
 
@@ -189,7 +192,7 @@ Sector::Type GamePlayer::GetSectorType() {
   if (dyn.SectorsCompleted >= ep->m_XSectorThreshold) {
     if (r < ep->m_XSectorStartingProbability + ep->m_XSectorProbabilityStep * static_cast<float>(dyn.XSectorAttempts))
       return Sector::Type::XSector;
-    dyn.XSectorAttempts += 1;
+    dyn.XSectorAttempts = engine::SaturatingAdd(dyn.XSectorAttempts, 1);
   }
 
   if (dyn.SectorsCompleted >= ep->m_SSectorThreshold && dyn.UsedQuests.size() < ep->m_QuestsList.size()) {
@@ -200,7 +203,7 @@ Sector::Type GamePlayer::GetSectorType() {
       }
       engine::Log::Error("Для сюжетных секторов указан нулевой номер шага, на котором берется сюжетное событие");
     }
-    dyn.SSectorAttempts += 1;
+    dyn.SSectorAttempts = engine::SaturatingAdd(dyn.SSectorAttempts, 1);
   }
 
   if (r < ep->m_PSectorStartingProbability + ep->m_PSectorProbabilityStep * static_cast<float>(dyn.PSectorAttempts)) {
@@ -212,14 +215,14 @@ Sector::Type GamePlayer::GetSectorType() {
     if (r2 < 0.75f) return Sector::Type::Penalty_UnknownRadiation;
     return Sector::Type::Penalty_DarkSector;
   }
-  dyn.PSectorAttempts += 1;
+  dyn.PSectorAttempts = engine::SaturatingAdd(dyn.PSectorAttempts, 1);
 
   Sector::Type result = Sector::Type::Normal;
   if (r < ep->m_BSectorStartingProbability + ep->m_BSectorProbabilityStep * static_cast<float>(dyn.BSectorAttempts)) {
     dyn.BSectorAttempts = 0;
     result = Sector::Type::Bonus;
   } else {
-    dyn.BSectorAttempts += 1;
+    dyn.BSectorAttempts = engine::SaturatingAdd(dyn.BSectorAttempts, 1);
   }
   SaveEpisodeDynamics();
   return result;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "engine/core/Checked.h"
 #include "engine/core/Log.h"
 #include "engine/data/Record.h"
 #include "foundation/Constants.h"
@@ -18,10 +19,11 @@ void Report(SimpleEvents id, int value, bool replace) {
   if (report) report(id, value, replace);
 }
 
-// round(value x 100), halves to the even neighbour (the product is taken in float).
+// round(value x 100), halves to the even neighbour (the product is taken in float). A total
+// beyond the int range (a distance of 2.15e7 and more, a damaged 1e38) is held at the limit.
 int Hundredths(float value) {
   float scaled = value * 100.0f;
-  return static_cast<int>(std::nearbyint(static_cast<double>(scaled)));
+  return engine::CheckedNumber<int>(std::nearbyint(static_cast<double>(scaled))).value;
 }
 
 std::string Units() {
@@ -55,7 +57,7 @@ void Statistics::SetExpeditions_Failed(int32_t v) {
 void Statistics::SetExpeditions_Aborted_Jump(int32_t v) {
   m_Expeditions_Aborted_Jump = v;
   Report(SimpleEvents::StatisticExpeditionsAborted, v, true);
-  SetExpeditions_Failed(m_Expeditions_Failed + 1);
+  SetExpeditions_Failed(engine::SaturatingAdd(m_Expeditions_Failed, 1));
 }
 
 void Statistics::SetExpeditions_Distance_Total(float v) {
@@ -121,8 +123,8 @@ void Statistics::SetExpeditions_Drones_Used(int32_t v) {
 }
 
 void Statistics::SetExpeditions_Aborted_Death(int32_t) {
-  m_Expeditions_Aborted_Death += 1;
-  SetExpeditions_Failed(m_Expeditions_Failed + 1);
+  m_Expeditions_Aborted_Death = engine::SaturatingAdd(m_Expeditions_Aborted_Death, 1);
+  SetExpeditions_Failed(engine::SaturatingAdd(m_Expeditions_Failed, 1));
 }
 
 void Statistics::SetCredits_Earned(int32_t v) {
@@ -150,10 +152,14 @@ void Statistics::StoreSpaceshipInfo(int spaceshipType, bool shipIsLost) {
     engine::Log::Errorf("Statistics: unknown spaceship type {}; the flight is not counted", spaceshipType);
     return;
   }
-  Spaceships_Flights_By_Type[static_cast<size_t>(spaceshipType)] += 1;
+  auto& flights = Spaceships_Flights_By_Type[static_cast<size_t>(spaceshipType)];
+  flights = engine::SaturatingAdd(flights, 1);
   Report(static_cast<SimpleEvents>(static_cast<int>(SimpleEvents::StatisticsFlightsScout) + spaceshipType), 1,
          false);
-  if (shipIsLost) Spaceships_Deathes_By_Type[static_cast<size_t>(spaceshipType)] += 1;
+  if (shipIsLost) {
+    auto& deaths = Spaceships_Deathes_By_Type[static_cast<size_t>(spaceshipType)];
+    deaths = engine::SaturatingAdd(deaths, 1);
+  }
 }
 
 std::string Statistics::GetStatValue(int idx) const {
@@ -177,7 +183,8 @@ std::string Statistics::GetStatValue(int idx) const {
     }
     case 13: return str(m_Expeditions_Sectors_Opened);
     case 14: return str(m_Expeditions_Longest);
-    case 15: return str(static_cast<long long>(m_Expeditions_Longest_Sector * 100.0f)) + " " + Units();
+    case 15:
+      return str(engine::CheckedNumber<long long>(m_Expeditions_Longest_Sector * 100.0f).value) + " " + Units();
     case 16: return str(m_Expeditions_Drones_Used);
     case 17: {
       long long seconds = Expeditions_Ticks / 10'000'000;

@@ -39,6 +39,41 @@ TEST(ScriptParse, ReportsEveryMalformedLineWithItsNumber) {
   EXPECT_EQ(errors[3].rfind("s.qa:7: ", 0), 0u) << errors[3];
 }
 
+TEST(ScriptParse, RefusesWaitsAndFrameCountsBeyondAnHourAndPathsOutsideTheFolder) {
+  struct Case {
+    const char* line;
+    const char* problem;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"wait 3600", nullptr},
+      {"wait 1e300", "more than the 3600"},
+      {"wait 3600.5", "more than the 3600"},
+      {"frames 216000", nullptr},
+      {"frames 216001", "more than the 216000"},
+      {"frames 2147483647", "more than the 216000"},
+      {"frames 2147483648", "expected a whole number"},
+      {"dump out.json", nullptr},
+      {"dump sub/out.json", nullptr},
+      {"dump /tmp/out.json", "no absolute paths"},
+      {"dump ../out.json", "leaves the output folder"},
+      {"dump sub/../../out.json", "leaves the output folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptRunner r([] {});
+    std::vector<std::string> errors;
+    bool ok = r.Parse(std::string(c.line) + "\n", "s.qa", errors);
+    if (!c.problem) {
+      EXPECT_TRUE(ok) << (errors.empty() ? "" : errors[0]);
+      continue;
+    }
+    ASSERT_FALSE(ok);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].rfind("s.qa:1: ", 0), 0u) << errors[0];
+  }
+}
+
 TEST(ScriptParse, QuotedArgumentsKeepTheirBlanks) {
   std::string err;
   auto line = starhive::ParseScriptLine("tap-text \"Start game\" x", 5, &err);
@@ -117,6 +152,141 @@ TEST(HeadlessBinary, FailedExpectationAndMalformedScriptsExitNonZero) {
   EXPECT_NE(missingScene.code, 0);
   EXPECT_NE(missingScene.err.find("NoSuchScene"), std::string::npos) << missingScene.err;
   fs::remove_all(dir);
+}
+
+TEST(HeadlessBinary, ScreenshotsAndDumpsStayInsideTheirFolder) {
+  fs::path dir = TempDir("confined");
+  fs::create_directories(dir / "shots");
+  for (const char* line : {"screenshot ../escaped.png", "dump ../escaped.json", "screenshot /tmp/escaped.png"}) {
+    SCOPED_TRACE(line);
+    RunResult r = RunGame(dir / "shots", std::string("frames 1\n") + line + "\nquit\n");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("s.qa:2:"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "escaped.png"));
+    EXPECT_FALSE(fs::exists(dir / "escaped.json"));
+  }
+  // Inside the folder both still write.
+  RunResult ok = RunGame(dir / "shots", "frames 1\nscreenshot in.png\ndump in.json\nquit\n");
+  EXPECT_EQ(ok.code, 0) << ok.err;
+  EXPECT_TRUE(fs::exists(dir / "shots" / "in.png"));
+  EXPECT_TRUE(fs::exists(dir / "shots" / "in.json"));
+  fs::remove_all(dir);
+}
+
+TEST(HeadlessBinary, ADamagedOpeningSceneOpensTheMenuAndSaysWhy) {
+  fs::path dir = TempDir("splash");
+  fs::create_directories(dir);
+  fs::copy(STARHIVE_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+  std::ofstream(dir / "assets" / "scenes" / "Splash.json", std::ios::trunc) << "{\"objects\": [ {\"name\": ";
+  RunResult r = RunGame(dir,
+                        "frames 2\nexpect-scene LaunchExpedition\nexpect-alert \"opening screen could not be read\"\n"
+                        "expect-alert scenes/Splash.json\nquit\n",
+                        "--data assets");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("scenes/Splash.json"), std::string::npos) << r.err;
+  // A scene asked for by name is not replaced: it is an error of the command line.
+  RunResult named = RunGame(dir, "quit\n", "--data assets --scene Splash");
+  EXPECT_EQ(named.code, 2) << named.err;
+  fs::remove_all(dir);
+}
+
+// "--scene Cabin" on a new profile flies a launched sector (as "Fly" from the menu would), not an
+// empty one whose first turn would end it and record a passed flight of no length.
+TEST(HeadlessBinary, TheCabinAskedForByNameFliesALaunchedSector) {
+  fs::path dir = TempDir("cabin-scene");
+  RunResult r = RunGame(dir, "expect-scene Cabin\nwait 1\ndump d.json\nquit\n", "--scene Cabin");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(dir / "d.json");
+  auto j = nlohmann::ordered_json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object());
+  int full = -1;
+  bool afterTitle = false;
+  for (const auto& t : j["texts"]) {
+    const std::string text = t.value("text", "");
+    if (text == "Expedition 1") afterTitle = true;
+    else if (afterTitle && full < 0 && text.rfind("0/", 0) == 0) full = std::atoi(text.c_str() + 2);
+  }
+  EXPECT_GT(full, 0) << "the cabin shows no sector length";
+  EXPECT_EQ(j["prefs"].value("ExpeditionsDone", -1), 0);
+  fs::remove_all(dir);
+}
+
+// Damaged stored numbers and designer numbers at the edges of their types: the real game reads
+// them and plays whole flights on them. In the sanitizer build any conversion out of range or
+// any counter that overflows stops the run (UBSan), so this is the damaged-store and
+// damaged-asset corpus run under UBSan.
+TEST(HeadlessBinary, DamagedNumbersInTheStoreAndTheDataPlayWholeFlights) {
+  struct Case {
+    const char* name;
+    std::string prefs;                                      // set-pref lines
+    std::vector<std::pair<std::string, std::string>> data;  // designer file -> text replacements
+    const char* expectPref;                                 // an expect-pref line after the flights, or ""
+  };
+  const std::string played =
+      "set-pref BaseSector string JWV1716-LG\nset-pref ExpeditionsDone int 1\nset-pref PlayerLevel int 1\n"
+      "set-pref Galaxy int 0\nset-pref GMI string 0,-1,-1,-1,-1\n"
+      "set-pref-json KnownSectors {\"JWV1433-WP\":{\"SectorName\":\"JWV1433-WP\",\"Attempts\":1,\"Result\":"
+      "\"Passed\",\"SectorType\":\"Normal\",\"GlobalMapRow\":3,\"GlobalMapColumn\":3,\"Galaxy\":0,\"Length\":12,"
+      "\"Distance\":1.2,\"DistanceDone\":1.2}}\n";
+  const Case cases[] = {
+      {"experience and credits of 1e38",
+       played + "set-pref PlayerExp float 1e38\nset-pref PlayerCredits float 1e38\n",
+       {},
+       "expect-pref ExpeditionsDone = 3"},
+      {"counters at the int limit",
+       played + "set-pref-json Statistics {\"_Expeditions_Successfull\":2147483647,\"_Expeditions_Total_Moves\":"
+                "2147483647,\"_Credits_Earned\":2147483647,\"_Expeditions_Distance_Total\":2.15e7,"
+                "\"Expeditions_Ticks\":9.2e18,\"Spaceships_Flights_By_Type\":[2147483647,2147483647,0,0,0]}\n"
+                "set-pref-json EpisodeDynamics {\"SectorsCompleted\":2147483647,\"BSectorAttempts\":2147483647,"
+                "\"PSectorAttempts\":2147483647,\"XSectorAttempts\":2147483647,\"SSectorAttempts\":2147483647}\n",
+       {},
+       ""},
+      {"records with 1e38 and -1e308",
+       played + "set-pref-json Statistics {\"_Expeditions_Successfull\":1e38,\"_Expeditions_Failed\":-1e308,"
+                "\"_Expeditions_Distance_Total\":1e38,\"_Expeditions_Longest_Sector\":1e38}\n"
+                "set-pref-json Inventory {\"Inventory\":[{\"ItemId\":\"Mineral1\",\"Count\":1e38},"
+                "{\"ItemId\":\"PowerUpHealth\",\"Count\":-1e308}]}\n",
+       {},
+       ""},
+      {"flight count at the int limit",
+       played + "set-pref ExpeditionsDone int 2147483647\n",
+       {},
+       "expect-pref ExpeditionsDone = 2147483647"},
+      {"designer numbers of 1e308",
+       "",
+       {{"data/catalogue.json", "\"m_MinimumExp\": 5,|\"m_MinimumExp\": 1e308,"},
+        {"data/episodes.json", "\"m_GainedXP\": 200,|\"m_GainedXP\": -1e308,"}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = TempDir("damaged-numbers");
+    std::string extra;
+    if (!c.data.empty()) {
+      fs::create_directories(dir);
+      fs::copy(STARHIVE_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+      for (const auto& [file, change] : c.data) {
+        std::ifstream in(dir / "assets" / file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string text = ss.str();
+        const std::string from = change.substr(0, change.find('|')), to = change.substr(change.find('|') + 1);
+        ASSERT_NE(text.find(from), std::string::npos) << file << ": " << from;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(dir / "assets" / file, std::ios::trunc) << text;
+      }
+      extra = "--data assets";
+    }
+    RunResult r = RunGame(dir,
+                          c.prefs +
+                              "set-pref SettingCheats int 1\nsave-prefs\nreload-profile\nload-scene LaunchExpedition\n"
+                              "wait 1\nfly win 2\n" +
+                              c.expectPref + "\nquit\n",
+                          extra);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+    fs::remove_all(dir);
+  }
 }
 
 TEST(HeadlessBinary, TextAtAPathIsCheckedThere) {

@@ -231,6 +231,43 @@ TEST_F(GamePlayerTest, StoredNumbersOfAnotherTypeOrRangeAreReadAndLogged) {
   }
 }
 
+// The game was stopped after the flight that passed galaxy 1's X sector was stored, before the
+// map moved it on: the next start still owes the move to galaxy 2 (the map plays it), while a
+// galaxy whose X sector is not passed owes nothing.
+TEST_F(GamePlayerTest, AGalaxyFinishedButNotLeftIsLeftAtTheNextStart) {
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* result;
+    int galaxy;
+    GamePlayer::ExpeditionTrigger owed;
+  };
+  const Case cases[] = {
+      {"X sector passed", "XSector", "Passed", 0, GamePlayer::ExpeditionTrigger::GalaxyComics},
+      {"X sector failed", "XSector", "Failed", 0, GamePlayer::ExpeditionTrigger::None},
+      {"normal sector passed", "Normal", "Passed", 0, GamePlayer::ExpeditionTrigger::None},
+      {"X sector of an earlier galaxy", "XSector", "Passed", 1, GamePlayer::ExpeditionTrigger::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PrefsStore::Open(":memory:");
+    GamePlayer::ResetForTests();
+    GameData::ResetForTests();
+    Prefs::SetString("BaseSector", "ABC1234-XY");
+    Prefs::SetInt("ExpeditionsDone", 2);
+    Prefs::SetInt("Galaxy", c.galaxy);
+    Prefs::SetString("KnownSectors",
+                     std::string(R"({"ABC1100-AA":{"SectorName":"ABC1100-AA","Attempts":2,"Galaxy":0,)") +
+                         R"("SectorType":")" + c.type + R"(","Result":")" + c.result + R"("}})");
+    AddGameData();
+    engine::LogCapture log;
+    GamePlayer* gp = AddPlayer(4);
+    EXPECT_EQ(gp->m_ExpeditionTrigger, c.owed);
+    EXPECT_EQ(log.Contains("was finished (\"ABC1100-AA\" passed) but not left"),
+              c.owed == GamePlayer::ExpeditionTrigger::GalaxyComics);
+  }
+}
+
 TEST_F(GamePlayerTest, CreditsAboveTheFloatPrecisionComeBackRounded) {
   AddGameData();
   GamePlayer* gp = AddPlayer();

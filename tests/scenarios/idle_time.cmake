@@ -12,7 +12,7 @@ if(idle STREQUAL quick)
   message(FATAL_ERROR "${SCRIPT} has no wait to stretch")
 endif()
 foreach(run quick idle)
-  file(WRITE ${WORK}/${run}.qa "${${run}}\ndump ${WORK}/${run}.json\n")
+  file(WRITE ${WORK}/${run}.qa "${${run}}\ndump ${run}.json\n")
   execute_process(COMMAND ${BIN} --headless --quiet --prefs ${WORK}/${run}.db --seed 1 --script ${WORK}/${run}.qa
     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

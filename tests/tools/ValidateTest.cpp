@@ -132,6 +132,7 @@ const std::string kEpisodes = "data/episodes.json";
 const std::string kCatalogue = "data/catalogue.json";
 const std::string kAchievements = "data/achievements.json";
 const std::string kStrings = "localization/strings.xml";
+const std::string kSettings = "data/settings.json";
 
 // The first event whose first answer has a second outcome.
 size_t EventWithTwoOutcomes(const ordered_json& events) {
@@ -226,7 +227,8 @@ const std::vector<Case>& Cases() {
          xml.insert(close, "\n    " + block);
          d.SetText(kStrings, xml);
          int translations = 0;
-         for (size_t p = block.find("<translation"); p != std::string::npos; p = block.find("<translation", p + 1)) ++translations;
+         for (size_t p = block.find("<translation"); p != std::string::npos; p = block.find("<translation", p + 1))
+           ++translations;
          return Expect{kStrings, 0, id, translations};
        },
        "defined again in \"en\" (first at line"},
@@ -617,6 +619,39 @@ const std::vector<Case>& Cases() {
          return Expect{kLevels, 0, "", -1};
        },
        "which no sector difficulty range covers"},
+      {"designer whole number beyond its type",
+       [](DataCopy& d) {
+         auto j = d.Json(kCatalogue);
+         j["m_MinimumExp"] = 1e308;
+         d.SetJson(kCatalogue, j);
+         return Expect{kCatalogue, d.LineOf(kCatalogue, "/m_MinimumExp"), "m_MinimumExp", -1};
+       },
+       "is out of range; 2147483647 is used"},
+      {"settings: analytics key of the wrong form",
+       [](DataCopy& d) {
+         auto j = d.Json(kSettings);
+         j["analyticsKey"] = "not-a-key-at-all";
+         d.SetJson(kSettings, j);
+         return Expect{kSettings, d.LineOf(kSettings, "/analyticsKey"), "analyticsKey"};
+       },
+       "expected 32 hexadecimal digits"},
+      {"settings: store address not https",
+       [](DataCopy& d) {
+         auto j = d.Json(kSettings);
+         j["storeUrl"] = "http://starhive.example/store";
+         d.SetJson(kSettings, j);
+         return Expect{kSettings, d.LineOf(kSettings, "/storeUrl"), "storeUrl"};
+       },
+       "expected an https address"},
+      {"settings: broken JSON beside the key",
+       [](DataCopy& d) {
+         std::string text = d.Text(kSettings);
+         size_t at = text.find("\"analyticsToFile\"");
+         text.insert(at, "oops ");
+         d.SetText(kSettings, text);
+         return Expect{kSettings, 5, "(file)"};
+       },
+       "line 5"},
   };
   return cases;
 }
@@ -738,6 +773,25 @@ TEST(Validate, WarnsOfAchievementGoalsBeyondTheSimulatedCampaign) {
   EXPECT_TRUE(std::any_of(bad.problems.begin(), bad.problems.end(), [&](const Problem& p) {
     return p.file == report.string() && p.message.find("not a campaign report") != std::string::npos;
   })) << Dump(bad.problems);
+}
+
+// The settings file holds the analytics key: the validator says where it is broken, never what
+// was written there.
+TEST(Validate, SettingsProblemsNeverEchoTheAnalyticsKey) {
+  DataCopy copy;
+  std::string text = copy.Text(kSettings);
+  const std::string key = "5b3e9d07c41fa26e8d90b7c3f15a4e62";
+  ASSERT_NE(text.find(key), std::string::npos);
+  // A broken token right after the key, and the key one digit short.
+  text.replace(text.find(key), key.size(), key.substr(1) + "\" x");
+  copy.SetText(kSettings, text);
+  Report report = ValidateData(copy.Dir().string());
+  bool reported = false;
+  for (const Problem& p : report.problems) {
+    if (p.file == kSettings) reported = true;
+    EXPECT_EQ(p.Format().find(key.substr(1, 12)), std::string::npos) << p.Format();
+  }
+  EXPECT_TRUE(reported) << Dump(report.problems);
 }
 
 // CI runs the validator on the shipped data; it must find no error.

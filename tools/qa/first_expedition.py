@@ -51,9 +51,9 @@ class Game:
             if os.path.exists(prefs + ext):
                 os.remove(prefs + ext)
         with open(script, "w", encoding="utf-8") as fh:
-            fh.write("\n".join(lines + ["dump " + dump]) + "\n")
+            fh.write("\n".join(lines + ["dump d.json"]) + "\n")
         r = subprocess.run([self.binary, "--headless", "--quiet", "--prefs", prefs, "--seed", "1", "--script", script],
-                           capture_output=True, text=True, timeout=300)
+                           capture_output=True, text=True, timeout=300, cwd=self.work)
         if r.returncode != 0:
             sys.exit("the game stopped at the script so far:\n" + r.stderr[-3000:])
         with open(dump, encoding="utf-8") as fh:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Checked.h"
 #include "engine/data/Json.h"
 #include "foundation/Constants.h"
 #include "progression/GameData.h"
@@ -214,7 +215,9 @@ void CheckFirstFlight(Context& ctx) {
       if (idx < 0 || idx >= static_cast<int>(p->m_SectorSizeRanges.size())) continue;
       if (i < bands[b].m_SectorRangeProbabilities.size() && bands[b].m_SectorRangeProbabilities[i] <= 0) continue;
       const auto& r = p->m_SectorSizeRanges[static_cast<size_t>(idx)];
-      auto turns = [&](int length) { return static_cast<int>(std::ceil(length / d->m_FuelDPenalty / speed - 1e-6)); };
+      auto turns = [&](int length) {
+        return engine::CheckedNumber<int>(std::ceil(length / d->m_FuelDPenalty / speed - 1e-6)).value;
+      };
       shortest = shortest == 0 ? turns(r.minSize) : std::min(shortest, turns(r.minSize));
       longest = std::max(longest, turns(r.maxSize));
     }
@@ -258,7 +261,7 @@ void CheckCabinDrones(Context& ctx) {
     const Json* component = ctx.JsonAt(Loc{path, at});
     if (!component) continue;
     const Json* start = component->contains("m_StartValue") ? &component->at("m_StartValue") : nullptr;
-    const int value = start && start->is_number() ? start->get<int>() : 0;
+    const int value = start && start->is_number() ? engine::CheckedNumber<int>(start->get<double>()).value : 0;
     if (value < most)
       ctx.Error(Loc{path, start ? at / "m_StartValue" : at},
                 "the drones are reset to " + std::to_string(value) + " at every turn, but " + shipWithMost + " can carry " +

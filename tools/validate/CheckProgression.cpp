@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Checked.h"
 #include "foundation/Constants.h"
 #include "progression/GameData.h"
 #include "progression/GamePlayer.h"
@@ -290,7 +291,8 @@ void CheckLevelBands(Context& ctx) {
                                                          std::to_string(band.m_SectorRangeIndexes.size()) + " size ranges");
     if (band.m_SectorRangeIndexes.empty()) ctx.Error(at.At("m_SectorRangeIndexes"), name + " has no sector size range");
     int total = 0;
-    for (float w : band.m_SectorRangeProbabilities) total += static_cast<int>(w * 100);
+    for (float w : band.m_SectorRangeProbabilities)
+      total = engine::SaturatingAdd(total, engine::CheckedNumber<int>(w * 100).value);
     if (!band.m_SectorRangeProbabilities.empty() && total <= 0)
       ctx.Error(at.At("m_SectorRangeProbabilities"), "the weights add up to 0");
     else if (!band.m_SectorRangeProbabilities.empty() && total != 100)

@@ -202,6 +202,7 @@ void CheckFleet(Context& ctx);         // the ten ships
 void CheckAchievements(Context& ctx);
 void CheckScreensText(Context& ctx);   // text ids shown by scenes and templates
 void CheckLocalization(Context& ctx);  // the localization file and every text id used
+void CheckSettings(Context& ctx);      // data/settings.json, through the game's reader
 
 // Reports every member of `written` (a designer file, or a part of it at `at`) that `known`
 // (the same data written back by the game's record) does not have: the reader skips those.

@@ -62,6 +62,7 @@ Report ValidateData(const std::string& dataDir, const std::string& simReport) {
     CheckAchievements(ctx);
     CheckScreensText(ctx);
     CheckLocalization(ctx);
+    CheckSettings(ctx);
     ctx.summary.quests = static_cast<int>(ctx.data.quests.size());
     report.problems = ctx.TakeProblems();
     report.summary = ctx.summary;

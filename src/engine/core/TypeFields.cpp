@@ -30,7 +30,12 @@ bool FieldReader<Color>::Read(Color& out, const Json& j, FieldContext& ctx) {
     int c[4] = {0, 0, 0, 255};
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) return ctx.Problem("bad colour"), false;
-      c[i] = j[i].get<int>();
+      // 0..255 each; anything else (300, 1e308) is clamped and reported.
+      Checked<int> v = CheckedNumber<int>(j[i].get<double>());
+      int clamped = v.value < 0 ? 0 : v.value > 255 ? 255 : v.value;
+      if (!v.inRange || clamped != v.value)
+        ctx.Problem("colour channel " + j[i].dump() + " is outside 0..255; " + std::to_string(clamped) + " is used");
+      c[i] = clamped;
     }
     out = Color::FromRgba8(c[0], c[1], c[2], c[3]);
     return true;

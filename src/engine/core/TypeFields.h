@@ -3,11 +3,13 @@
 // header brings in the full JSON library.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Checked.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -41,10 +43,16 @@ template <typename T>
 struct FieldReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr const char* kKind = "int";
   static bool Read(T& out, const Json& j, FieldContext& ctx) {
-    if (j.is_number_integer()) out = static_cast<T>(j.get<long long>());
-    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-      out = static_cast<T>(j.get<double>());
+    // Range-checked before conversion: a designer 1e308 or 1e10 in an int field is clamped
+    // (and reported), never converted out of range.
+    Checked<T> c;
+    if (j.is_number_unsigned()) c = CheckedNumber<T>(j.get<unsigned long long>());
+    else if (j.is_number_integer()) c = CheckedNumber<T>(j.get<long long>());
+    else if (j.is_number_float() && std::isfinite(j.get<double>()) && std::trunc(j.get<double>()) == j.get<double>())
+      c = CheckedNumber<T>(j.get<double>());
     else return ctx.Problem("expected a whole number"), false;
+    if (!c.inRange) ctx.Problem("the value " + j.dump() + " is out of range; " + std::to_string(c.value) + " is used");
+    out = c.value;
     return true;
   }
 };
@@ -54,7 +62,9 @@ struct FieldReader<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr const char* kKind = "float";
   static bool Read(T& out, const Json& j, FieldContext& ctx) {
     if (!j.is_number()) return ctx.Problem("expected a number"), false;
-    out = static_cast<T>(j.get<double>());
+    Checked<T> c = CheckedNumber<T>(j.get<double>());
+    if (!c.inRange) ctx.Problem("the value " + j.dump() + " is out of range; " + std::to_string(c.value) + " is used");
+    out = c.value;
     return true;
   }
 };

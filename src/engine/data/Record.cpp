@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Checked.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 
@@ -152,55 +153,62 @@ class JsonReader final : public RecordVisitor {
     path_.pop_back();
   }
 
+  // A whole number beyond the member's range is clamped to it and reported with its path:
+  // a damaged 1e38 or -1e308 is never converted out of range, and never wraps.
   bool Int(int64_t& value, int64_t min, int64_t max) override {
     const OrderedJson& cur = *stack_.back();
-    int64_t v = 0;
+    Checked<int64_t> v;
     if (cur.is_number_unsigned()) {
-      uint64_t u = cur.get<uint64_t>();
-      if (u > static_cast<uint64_t>(max)) return OutOfRange(cur);
-      v = static_cast<int64_t>(u);
+      v = CheckedNumber<int64_t>(cur.get<uint64_t>());
     } else if (cur.is_number_integer()) {
-      v = cur.get<int64_t>();
+      v = {cur.get<int64_t>(), true};
     } else if (cur.is_number_float()) {
       double d = cur.get<double>();
       if (std::trunc(d) != d) return Expected("a whole number", cur);
-      if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return OutOfRange(cur);
-      v = static_cast<int64_t>(d);
+      v = CheckedNumber<int64_t>(d);
     } else {
       return Expected("a number", cur);
     }
-    if (v < min || v > max) return OutOfRange(cur);
-    value = v;
+    if (!v.inRange || v.value < min || v.value > max) {
+      int64_t used = v.value < min ? min : v.value > max ? max : v.value;
+      return Clamped(cur, std::to_string(used), [&] { value = used; });
+    }
+    value = v.value;
     return true;
   }
   bool UInt(uint64_t& value, uint64_t max) override {
     const OrderedJson& cur = *stack_.back();
-    uint64_t v = 0;
+    Checked<uint64_t> v;
     if (cur.is_number_unsigned()) {
-      v = cur.get<uint64_t>();
+      v = {cur.get<uint64_t>(), true};
     } else if (cur.is_number_integer()) {
-      int64_t s = cur.get<int64_t>();
-      if (s < 0) return OutOfRange(cur);
-      v = static_cast<uint64_t>(s);
+      v = CheckedNumber<uint64_t>(cur.get<int64_t>());
     } else if (cur.is_number_float()) {
       double d = cur.get<double>();
       if (std::trunc(d) != d) return Expected("a whole number", cur);
-      if (!(d >= 0 && d < 18446744073709551616.0)) return OutOfRange(cur);
-      v = static_cast<uint64_t>(d);
+      v = CheckedNumber<uint64_t>(d);
     } else {
       return Expected("a number", cur);
     }
-    if (v > max) return OutOfRange(cur);
-    value = v;
+    if (!v.inRange || v.value > max) {
+      uint64_t used = v.value > max ? max : v.value;
+      return Clamped(cur, std::to_string(used), [&] { value = used; });
+    }
+    value = v.value;
     return true;
   }
   bool Float(float& value) override {
     double d = 0;
     if (!Number(d)) return false;
     if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-      // Beyond the largest float: only accept what rounds to it (e.g. "3.4028235e38").
-      float f = static_cast<float>(d);
-      if (std::isinf(f)) return OutOfRange(*stack_.back());
+      // Beyond the largest float: what rounds to it (e.g. "3.4028235e38", up to half a step
+      // above it) is taken; more is clamped to the largest float of its sign and reported.
+      constexpr float kTop = std::numeric_limits<float>::max();
+      const float used = d > 0 ? kTop : -kTop;
+      if (std::fabs(d) >= static_cast<double>(kTop) + std::ldexp(1.0, 103))
+        return Clamped(*stack_.back(), FormatFloat(used), [&] { value = used; });
+      value = used;
+      return true;
     }
     value = static_cast<float>(d);
     return true;
@@ -265,9 +273,11 @@ class JsonReader final : public RecordVisitor {
     Report(problem);
     return false;
   }
-  bool OutOfRange(const OrderedJson& found) {
-    Report("value " + DumpJson(found) + " is out of range");
-    return false;
+  template <class Assign>
+  bool Clamped(const OrderedJson& found, const std::string& used, Assign assign) {
+    Report("value " + DumpJson(found) + " is out of range; " + used + " is used");
+    assign();
+    return true;
   }
 
   std::string_view context_;

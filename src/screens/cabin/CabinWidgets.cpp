@@ -269,7 +269,8 @@ int CabinStrengthParameter::PredictDelta() const { return m_Expedition ? m_Exped
 void CabinExpeditionInfo::Start() {
   Expedition* e = m_Expedition.Get();
   GamePlayer* gp = GamePlayer::Instance();
-  game_services::SetToken("%EXP_NUMBER%", std::to_string((gp ? gp->ExpeditionCount() : 0) + 1));
+  game_services::SetToken("%EXP_NUMBER%",
+                          std::to_string((gp ? static_cast<long long>(gp->ExpeditionCount()) : 0LL) + 1));
   if (e) Write(m_EnergyLabel.Get(), std::to_string(-e->EnergyToJumpOut()));
   if (!m_connected) {
     m_connected = true;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -292,15 +294,46 @@ TEST(Record, NumbersConvertOnlyWhenExact) {
   ASSERT_TRUE(FromJson(R"({"m_TotalMoves":5.5})", e, "N"));
   EXPECT_EQ(e.m_TotalMoves, 5);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "N: m_TotalMoves: expected a whole number, found 5.5"));
-  ASSERT_TRUE(FromJson(R"({"m_TotalMoves":3000000000})", e, "N"));
-  EXPECT_EQ(e.m_TotalMoves, 5);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "N: m_TotalMoves: value 3000000000 is out of range"));
-  ASSERT_TRUE(FromJson(R"({"m_Unsigned":-1})", e, "N"));
-  EXPECT_EQ(e.m_Unsigned, 0u);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "N: m_Unsigned: value -1 is out of range"));
-  ASSERT_TRUE(FromJson(R"({"m_F":1e300})", e, "N"));
-  EXPECT_EQ(e.m_F, 3.0f);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "N: m_F: value"));
+}
+
+// A number beyond its member's range is clamped to the range, never converted out of it, and
+// the log names the member and the value used.
+TEST(Record, NumbersBeyondTheirRangeAreClampedAndLogged) {
+  struct Case {
+    const char* json;
+    std::function<bool(const Everything&)> holds;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {R"({"m_TotalMoves":3000000000})", [](const Everything& e) { return e.m_TotalMoves == INT32_MAX; },
+       "N: m_TotalMoves: value 3000000000 is out of range; 2147483647 is used"},
+      {R"({"m_TotalMoves":2147483648})", [](const Everything& e) { return e.m_TotalMoves == INT32_MAX; },
+       "value 2147483648 is out of range; 2147483647 is used"},
+      {R"({"m_TotalMoves":-1e308})", [](const Everything& e) { return e.m_TotalMoves == INT32_MIN; },
+       "m_TotalMoves: value -1e+308 is out of range; -2147483648 is used"},
+      {R"({"m_Big":-1e308})", [](const Everything& e) { return e.m_Big == INT64_MIN; },
+       "m_Big: value -1e+308 is out of range; -9223372036854775808 is used"},
+      {R"({"m_Big":1e38})", [](const Everything& e) { return e.m_Big == INT64_MAX; },
+       "m_Big: value 1e+38 is out of range; 9223372036854775807 is used"},
+      {R"({"m_Big":9223372036854775808})", [](const Everything& e) { return e.m_Big == INT64_MAX; },
+       "m_Big: value 9223372036854775808 is out of range"},
+      {R"({"m_Big":9.3e18})", [](const Everything& e) { return e.m_Big == INT64_MAX; }, "m_Big: value 9.3e+18"},
+      {R"({"m_Unsigned":-1})", [](const Everything& e) { return e.m_Unsigned == 0u; },
+       "N: m_Unsigned: value -1 is out of range; 0 is used"},
+      {R"({"m_F":1e300})", [](const Everything& e) { return e.m_F == std::numeric_limits<float>::max(); },
+       "N: m_F: value 1e+300 is out of range; 3.4028235e+38 is used"},
+      {R"({"m_F":-1e39})", [](const Everything& e) { return e.m_F == -std::numeric_limits<float>::max(); },
+       "N: m_F: value -1e+39 is out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    Everything e;
+    ASSERT_TRUE(FromJson(c.json, e, "N"));
+    EXPECT_TRUE(c.holds(e));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.logged)) << c.logged;
+  }
+  Everything e;
   ASSERT_TRUE(FromJson(R"({"m_F":3.4028235e38})", e, "N"));
   EXPECT_EQ(e.m_F, 3.4028235e38f);
 }
