@@ -26,6 +26,7 @@
 #include "engine/render/Screen.h"
 #include "progression/GamePlayer.h"
 #include "screens/globalmap/GlobalMapSurface.h"
+#include "tutorial/TutorialBase.h"
 #include "ui/DialogBase.h"
 #include "ui/DialogManager.h"
 
@@ -93,6 +94,14 @@ void DragMapToward(ScriptRunner& r, engine::Vec2 point) {
   r.StepSeconds(1.0);
 }
 
+// A tap on the story's page where it takes taps (one page of the galaxy comics is shown at a time).
+void TapStory(ScriptRunner& r) {
+  if (TapIfShown(r, "Canvas/Tap")) return;
+  for (const char* page : {"Canvas/Pages/Page1/Tap", "Canvas/Pages/Page2/Tap", "Canvas/Pages/Page3/Tap",
+                           "Canvas/Pages/Page4/Tap", "Canvas/Pages/Page5/Tap"})
+    if (TapIfShown(r, page)) return;
+}
+
 int32_t FlightsDone() { return engine::Prefs::GetInt("ExpeditionsDone", 0); }
 
 // One whole flight through the real screens, from the menu, the map or the cabin: "Fly" on the
@@ -102,6 +111,7 @@ int32_t FlightsDone() { return engine::Prefs::GetInt("ExpeditionsDone", 0); }
 Result FlyOnce(ScriptRunner& r, bool win, double budgetSeconds) {
   const int32_t before = FlightsDone();
   bool flown = false;
+  bool leftCabin = false;  // the cabin of this flight was left after it
   for (double t = 0; t < budgetSeconds && !engine::Application::IsQuitRequested(); t += 0.5) {
     const std::string& scene = engine::SceneManager::ActiveName();
     // Counted in the store, or (a count already at its limit) the cabin was left after the flight.
@@ -110,11 +120,19 @@ Result FlyOnce(ScriptRunner& r, bool win, double budgetSeconds) {
       r.StepSeconds(0.5);
       continue;
     }
+    if (flown && scene != "Cabin") leftCabin = true;
     if (counted && !DialogManager::IsAnyDialogOpen() && (scene == "GlobalMap" || scene == "LaunchExpedition"))
       return std::nullopt;  // the flight is stored and the game waits for the next one
+    // The story after a galaxy can go straight on into the new galaxy's first flight.
+    if (counted && leftCabin && scene == "Cabin" && !DialogManager::IsAnyDialogOpen()) return std::nullopt;
     if (scene == "Cabin" && !flown && !counted) {
       flown = TapIfShown(r, win ? "Canvas/Cabin/Cheats/Win" : "Canvas/Cabin/Cheats/Lose");
       if (!flown) return "fly: the cabin shows no cheat controls (store SettingCheats 1 before)";
+    } else if (scene.rfind("Comics", 0) == 0) {
+      // The story between flights: closed once its exit shows, else read on by a tap.
+      if (!TapIfShown(r, "Canvas/Exit") && !TapIfShown(r, "Canvas/Close")) TapStory(r);
+      r.StepSeconds(2.0);  // a tap within two seconds of a frame is not taken
+      continue;
     } else if (scene == "LaunchExpedition" && !counted) {
       TapIfShown(r, "Canvas/Buttons/Start");
     } else if (scene == "GlobalMap" && !counted && !DialogManager::IsAnyDialogOpen()) {
@@ -278,6 +296,7 @@ void RegisterCampaignScriptCommands() {
   fly.run = [](ScriptRunner& r, const ScriptLine& l) -> Result {
     int n = 1;
     if (l.args.size() == 2) ParseCount(l.args[1], n);
+    MarkEveryTutorialSeen();  // their overlays would take the presses
     for (int i = 0; i < n && !engine::Application::IsQuitRequested(); ++i) {
       if (auto problem = FlyOnce(r, l.args[0] == "win", 120.0))
         return *problem + " (flight " + std::to_string(i + 1) + " of " + std::to_string(n) + ")";
@@ -298,6 +317,7 @@ void RegisterCampaignScriptCommands() {
   soak.run = [](ScriptRunner& r, const ScriptLine& l) -> Result {
     int n = 1;
     ParseCount(l.args[0], n);
+    MarkEveryTutorialSeen();
     return Soak(r, n);
   };
   ScriptRunner::RegisterCommand("soak", soak);

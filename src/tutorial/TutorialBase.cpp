@@ -390,6 +390,16 @@ void RegisterTutorial(engine::Registrar<C> r) {
 
 }  // namespace
 
+void MarkEveryTutorialSeen() {
+  // Any stored index past a tutorial's last step means finished.
+  constexpr int kSeen = 1000;
+  for (const char* name : {"TutorialExpedition", "TutorialExpedition2", "TutorialGlobalMap", "TutorialGlobalMap2",
+                           "TutorialHangar", "TutorialHangar2"}) {
+    const std::string key = std::string(name) + ".TutorialStepIndex";
+    if (engine::Prefs::GetInt(key, 0) < kSeen) engine::Prefs::SetInt(key, kSeen);
+  }
+}
+
 void RegisterTutorialTypes() {
   engine::Register<TutorialRaycastRect>();
   engine::Register<TutorialRaycastFilter>();

@@ -238,3 +238,8 @@ class TutorialHangar2 : public ListeningTutorial {
 };
 
 void RegisterTutorialTypes();
+
+// Stores every shipped tutorial as finished, as for a player who has seen them all: for
+// tools that play whole flights through the screens and are about something else. Their
+// overlays then remove themselves when their scene starts.
+void MarkEveryTutorialSeen();
