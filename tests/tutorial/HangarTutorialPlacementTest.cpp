@@ -3,6 +3,8 @@
 // and its speech box stays on the screen without covering them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
