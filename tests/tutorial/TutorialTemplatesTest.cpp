@@ -4,7 +4,9 @@
 // right action, and removes itself for good once finished (also after a restart).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,18 +34,19 @@ namespace {
 
 struct Shipped {
   const char* name;
+  const char* scene;  // the scene that holds it
   int steps;
   SimpleEvents trigger;  // Tutorial1 for the ones that start at once
   bool startsAtOnce;
 };
 
 const Shipped kTutorials[] = {
-    {"TutorialExpedition", 11, SimpleEvents::Tutorial1, true},
-    {"TutorialExpedition2", 2, SimpleEvents::Tutorial_ExpeditionComplete, false},
-    {"TutorialGlobalMap", 3, SimpleEvents::Tutorial1, true},
-    {"TutorialGlobalMap2", 1, SimpleEvents::Tutorial_GM_FirstInfo, false},
-    {"TutorialHangar", 3, SimpleEvents::Tutorial1, true},
-    {"TutorialHangar2", 1, SimpleEvents::Tutorial_NewShipsAvailable, false},
+    {"TutorialExpedition", "Cabin", 11, SimpleEvents::Tutorial1, true},
+    {"TutorialExpedition2", "Cabin", 2, SimpleEvents::Tutorial_ExpeditionComplete, false},
+    {"TutorialGlobalMap", "GlobalMap", 3, SimpleEvents::Tutorial1, true},
+    {"TutorialGlobalMap2", "GlobalMap", 1, SimpleEvents::Tutorial_GM_FirstInfo, false},
+    {"TutorialHangar", "Spaceship", 3, SimpleEvents::Tutorial1, true},
+    {"TutorialHangar2", "Spaceship", 1, SimpleEvents::Tutorial_NewShipsAvailable, false},
 };
 
 class ShippedTutorials : public ::testing::Test {
@@ -120,6 +123,19 @@ TEST_F(ShippedTutorials, EveryStepHasADialogWithTextsInBothLanguagesAndAHighligh
       }
     }
     engine::DestroyImmediate(t->gameObject());
+  }
+}
+
+TEST_F(ShippedTutorials, EachIsPlacedOnceInItsScene) {
+  for (const Shipped& k : kTutorials) {
+    SCOPED_TRACE(k.name);
+    std::ifstream in(std::string(STARHIVE_ASSETS_DIR) + "/scenes/" + k.scene + ".json");
+    ASSERT_TRUE(in) << k.scene;
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    int placed = 0;
+    for (const nlohmann::json& o : doc.at("objects"))
+      if (o.value("template", "") == k.name) ++placed;
+    EXPECT_EQ(placed, 1) << "in scene " << k.scene;
   }
 }
 

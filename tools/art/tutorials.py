@@ -38,8 +38,8 @@ def pictures():
         fh.write(svg.text())
 
 
-def rect(size, pos=(0, 0)):
-    return {"type": "RectTransform", "m_sizeDelta": list(size), "m_anchorMin": [0.5, 0.5], "m_anchorMax": [0.5, 0.5],
+def rect(size, pos=(0, 0), anchor=(0.5, 0.5)):
+    return {"type": "RectTransform", "m_sizeDelta": list(size), "m_anchorMin": list(anchor), "m_anchorMax": list(anchor),
             "m_anchoredPosition": list(pos)}
 
 
@@ -63,7 +63,7 @@ def dialog(name, text_id, pos, size=(960, 220)):
                                 {"type": "TextLocalization", "stringID": text_id}]}]}
 
 
-def highlight(name, pos, size, marked, arrow=True, arrow_below=False):
+def highlight(name, pos, size, marked, arrow=True, arrow_below=False, anchor=(0.5, 0.5), park_arrow=False):
     # The frame is four opaque bars: a plain fill each, where a sliced picture with an
     # empty middle would cost a blend over the whole rectangle every frame.
     w, h = size
@@ -73,7 +73,7 @@ def highlight(name, pos, size, marked, arrow=True, arrow_below=False):
     children = [{"name": "Edge" + n, "layer": "UI",
                  "components": [rect(sz, p), {"type": "Image", "m_color": "#FFC865", "m_raycastTarget": False}]}
                 for n, sz, p in bars]
-    o = {"name": name, "layer": "UI", "active": False, "components": [rect(size, pos)]}
+    o = {"name": name, "layer": "UI", "active": False, "components": [rect(size, pos, anchor)]}
     if marked:
         o["components"].append({"type": "TutorialRaycastRect"})
     if arrow:
@@ -82,12 +82,22 @@ def highlight(name, pos, size, marked, arrow=True, arrow_below=False):
         if arrow_below:
             holder["rotation"] = [0, 0, 180]
         children.insert(0, holder)
+    elif park_arrow:
+        # The engine puts the arrow on the highlight's first child: an inactive holder
+        # keeps it out of sight on a frame that points at nothing.
+        children.insert(0, {"name": "NoArrow", "layer": "UI", "active": False, "components": [rect((10, 10))]})
     o["children"] = children
     return o
 
 
-def tutorial(kind, steps, order=200):
-    """steps: dicts with text, dialog position, highlight (pos, size, marked, arrow), wait, hook, save."""
+def tutorial(kind, steps, order=200, stretch=False, park_arrow=False):
+    """steps: dicts with text, dialog position, highlight (pos, size, marked, arrow), wait, hook, save.
+
+    stretch: the frame covers the whole canvas instead of the centred 1920 x 1080 box, so a
+    highlight with an edge anchor ("anchor") follows a control anchored to that edge of the
+    screen at every aspect ratio; centred positions are the same either way.
+    park_arrow: steps without an arrow hide it (see highlight).
+    """
     children = []
     records = []
     for i, s in enumerate(steps, 1):
@@ -96,7 +106,8 @@ def tutorial(kind, steps, order=200):
         children.append(dialog(d, s["text"], s["at"], s.get("size", (960, 220))))
         pos, size, marked = s["hl"][:3]
         arrow = s["hl"][3] if len(s["hl"]) > 3 else marked
-        children.append(highlight(h, pos, size, marked, arrow, s.get("below", False)))
+        children.append(highlight(h, pos, size, marked, arrow, s.get("below", False), s.get("anchor", (0.5, 0.5)),
+                                  park_arrow))
         rec = {"name": s["name"], "m_dialog": "Frame/" + d, "m_clickRect": "Frame/" + h}
         if "event" in s:
             rec["m_event"] = s["event"]
@@ -110,6 +121,10 @@ def tutorial(kind, steps, order=200):
     arrow = {"name": "Arrow", "layer": "UI", "active": False,
              "components": [rect((96, 112)), {"type": "Image", "m_sprite": "art/comics/tutorial_arrow.svg",
                                               "m_preserveAspect": True, "m_raycastTarget": False}]}
+    frame = rect((1920, 1080))
+    if stretch:
+        frame = {"type": "RectTransform", "m_anchorMin": [0, 0], "m_anchorMax": [1, 1], "m_sizeDelta": [0, 0],
+                 "m_anchoredPosition": [0, 0]}
     root = {
         "name": kind, "layer": "UI",
         "components": [
@@ -120,7 +135,7 @@ def tutorial(kind, steps, order=200):
             {"type": "TutorialOverlay", "m_color": "#00000000"},
             {"type": "TutorialRaycastFilter"},
             {"type": kind, "m_arrow": "Frame/Arrow", "m_tutorialSteps": records}],
-        "children": [{"name": "Frame", "layer": "UI", "components": [rect((1920, 1080))],
+        "children": [{"name": "Frame", "layer": "UI", "components": [frame],
                       "children": children + [arrow]}]}
     with open(os.path.join(TEMPLATES, kind + ".json"), "w", encoding="utf-8", newline="\n") as fh:
         json.dump(root, fh, ensure_ascii=False, indent=1)
@@ -128,6 +143,9 @@ def tutorial(kind, steps, order=200):
 
 
 WINDOW = (0, 216)  # the cabin's space view: free for speech while the panels are explained
+SHIP_PANEL = ((-420, 130), (1070, 520))  # the hangar's ship class, name, picture and browse arrows
+HANGAR_SPEECH = (760, 230)
+HANGAR_SPEECH_LOW = (540, -418)  # below the parameter rows, where the hangar shows nothing
 
 
 def main():
@@ -170,16 +188,27 @@ def main():
         {"name": "SectorInfo", "text": "ID_TUT_MAP2_01", "at": (0, 420), "size": (1200, 170),
          "hl": ((0, -190), (920, 120), False, False), "hook": "FirstEntry"},
     ], order=210)
-    # The hangar (its screen is being built elsewhere): three plain steps, and the new ships.
+    # The hangar (scene "Spaceship"). Its controls sit in three places at the 1920 x 1080
+    # reference: the ship panel on the left (class, name, picture between the browse
+    # arrows; the main-ship and launch buttons below), the parameter rows on the right,
+    # and the top bar (anchored to the top edge) with the credits and minerals. The steps
+    # only explain, so none lets a press through: a tap anywhere goes on, and a press on a
+    # hangar control meanwhile is taken by the overlay and does nothing else.
     tutorial("TutorialHangar", [
-        {"name": "Hangar", "text": "ID_TUT_HANGAR_01", "at": (0, 300), "hl": ((0, 0), (1200, 600), False, False)},
-        {"name": "Improvements", "text": "ID_TUT_HANGAR_02", "at": (0, 300), "hl": ((480, -150), (700, 500), False, True)},
-        {"name": "MainShip", "text": "ID_TUT_HANGAR_03", "at": (0, 300), "hl": ((-480, -380), (460, 140), False, True)},
-    ])
+        {"name": "Hangar", "text": "ID_TUT_HANGAR_01", "at": HANGAR_SPEECH_LOW, "size": HANGAR_SPEECH,
+         "hl": (SHIP_PANEL[0], SHIP_PANEL[1], False, False)},
+        {"name": "Improvements", "text": "ID_TUT_HANGAR_02", "at": HANGAR_SPEECH_LOW, "size": HANGAR_SPEECH,
+         "hl": ((505, -75), (860, 110), False, True), "anchor": (0.5, 1), "below": True},
+        {"name": "MainShip", "text": "ID_TUT_HANGAR_03", "at": HANGAR_SPEECH_LOW, "size": HANGAR_SPEECH,
+         "hl": ((-620, -400), (500, 130), False, True)},
+    ], stretch=True, park_arrow=True)
+    # The new ships: drawn above the first hangar tutorial, with its speech in the same
+    # place, so that when both start on the same visit this one is read first and the
+    # other shows once it closes.
     tutorial("TutorialHangar2", [
-        {"name": "NewShips", "text": "ID_TUT_HANGAR2_01", "at": (0, 300), "hl": ((0, 0), (1200, 600), False, False),
-         "hook": "FirstEntry"},
-    ])
+        {"name": "NewShips", "text": "ID_TUT_HANGAR2_01", "at": HANGAR_SPEECH_LOW, "size": HANGAR_SPEECH,
+         "hl": (SHIP_PANEL[0], SHIP_PANEL[1], False, False), "hook": "FirstEntry"},
+    ], order=210, stretch=True, park_arrow=True)
     print("6 tutorial overlays written")
 
 

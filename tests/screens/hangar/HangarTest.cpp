@@ -45,8 +45,9 @@ Spaceship::Improvement Step(int gain, int credits, int pieces, InventoryItemId i
   return {gain, credits, pieces, item};
 }
 
-// The shipped scene without its managers: the fixture supplies the profile, the catalogue
-// and the inventory.
+// The shipped scene without its managers (the fixture supplies the profile, the catalogue
+// and the inventory) and without its tutorial overlays (the tutorials' own tests and QA
+// scripts play them over this scene).
 std::string HangarSceneText() {
   std::ifstream in(std::string(STARHIVE_ASSETS_DIR) + "/scenes/Spaceship.json");
   std::stringstream all;
@@ -54,7 +55,9 @@ std::string HangarSceneText() {
   auto doc = nlohmann::json::parse(all.str());
   auto& objects = doc["objects"];
   for (auto it = objects.begin(); it != objects.end();)
-    if ((*it)["name"] == "Managers" || (*it)["name"] == "Dialogs") it = objects.erase(it);
+    if (const std::string name = it->value("name", ""), tmpl = it->value("template", "");
+        name == "Managers" || name == "Dialogs" || tmpl.rfind("Tutorial", 0) == 0)
+      it = objects.erase(it);
     else ++it;
   return doc.dump();
 }
