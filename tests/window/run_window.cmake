@@ -13,7 +13,10 @@ file(MAKE_DIRECTORY ${WORK})
 # libraries a window loads keep allocations past the exit (and the drivers are unloaded by
 # then, so their frames cannot be named in a suppression). Every other test checks leaks.
 set(ENV{ASAN_OPTIONS} "detect_leaks=0:abort_on_error=1")
-execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${BIN} ${ARGS} --window 1280x720
+# A display number of its own to start looking from: two runs at once (another build's
+# tests) would otherwise both take the first free one and one of the servers fails.
+string(RANDOM LENGTH 3 ALPHABET 123456789 servernum)
+execute_process(COMMAND ${XVFB_RUN} -a -n ${servernum} -s "-screen 0 1920x1080x24" ${BIN} ${ARGS} --window 1280x720
     --prefs ${WORK}/prefs.db --seed 1 --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 message("${out}")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/audio/AudioFields.h"
 #include "engine/core/Log.h"
@@ -267,9 +268,12 @@ void SpaceshipPlayerLevel::Refresh() {
   const int64_t have = gp->ExpOnLevel();
   if (engine::Text* t = m_NextLevel.Get()) t->SetText(std::to_string(level + 1));
   if (engine::Text* t = m_Progress.Get()) t->SetText(std::to_string(have) + "/" + std::to_string(needed));
-  // Floor of have x 100 / needed, kept inside the bar.
-  int64_t percent = have * 100 / needed;
-  if (have < 0) percent = 0;
+  // Floor of have x 100 / needed, kept inside the bar; experience read from a damaged
+  // store can be near the largest number, where have x 100 would overflow (and there a
+  // hundredth of `needed` is exact enough for a bar).
+  int64_t percent = 0;
+  if (have >= needed) percent = 100;
+  else if (have > 0) percent = have <= INT64_MAX / 100 ? have * 100 / needed : have / (needed / 100);
   if (ProgressBar* bar = m_ProgressBar.Get()) bar->SetValue(static_cast<int>(std::clamp<int64_t>(percent, 0, 100)));
 }
 
