@@ -20,12 +20,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PlatformDoubles.h"
 #include "engine/scene2d/Animation.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRuntime.h"
 #include "engine/ui/UiTypes.h"
 #include "foundation/Constants.h"
 #include "foundation/PrefsExtensions.h"
@@ -210,6 +212,58 @@ TEST_F(ComicsFixture, OnceSeenTheExitButtonEndsTheComicsAtAnyFrame) {
     EXPECT_EQ(engine::SceneManager::ActiveName(), "LaunchExpedition");
     EXPECT_EQ(engine::Prefs::GetInt(Constants::PrefKeys::c_ComicsShown), 1);
   }
+}
+
+// The frame's input pass (it runs with the UI's), for the tests that press keys.
+struct ScopedInput {
+  ScopedInput() {
+    engine::Input::Reset();
+    engine::InstallUiRuntime();
+  }
+  ~ScopedInput() { engine::RemoveUiRuntime(); }
+};
+
+// A key pressed and released over two frames, as a keyboard or a controller's button sends it.
+void PressKey(engine::Key k) {
+  engine::Input::InjectKeyDown(k);
+  engine::Engine::RunFrames(1);
+  engine::Input::InjectKeyUp(k);
+  engine::Engine::RunFrames(1);
+}
+
+TEST_F(ComicsFixture, EnterSpaceAndRightDoWhatATapDoesWithTheSameTwoSecondRule) {
+  ScopedInput input;
+  Comics* c = MakeOpening();
+  engine::Engine::RunFrames(1);
+  ASSERT_EQ(c->comicsFrame, 0);
+  int expected = 0;
+  for (engine::Key k : {engine::Key::Enter, engine::Key::Space, engine::Key::Right}) {
+    SCOPED_TRACE(static_cast<int>(k));
+    RunUntil(c->timeFromFrameStart, 1.5);
+    PressKey(k);
+    EXPECT_EQ(c->comicsFrame, expected) << "a key within two seconds of the frame moved on";
+    RunUntil(c->timeFromFrameStart, Comics::UNSKIPABLE_TIME);
+    PressKey(k);
+    EXPECT_EQ(c->comicsFrame, ++expected);
+    engine::Engine::RunFrames(120);  // the next frame has appeared
+  }
+  // Other keys, and the back key without the exit button (the first viewing), do nothing.
+  RunUntil(c->timeFromFrameStart, Comics::UNSKIPABLE_TIME);
+  for (engine::Key k : {engine::Key::Left, engine::Key::Up, engine::Key::A, engine::Key::Back}) PressKey(k);
+  EXPECT_EQ(c->comicsFrame, expected);
+  EXPECT_FALSE(c->Ended());
+}
+
+TEST_F(ComicsFixture, TheBackKeyDoesWhatTheShownExitButtonDoes) {
+  ScopedInput input;
+  PrefsExtensions::SetBool(Constants::PrefKeys::c_ComicsShown, true);
+  Comics* c = MakeOpening();
+  engine::Engine::RunFrames(1);
+  ASSERT_TRUE(c->exitButton->activeSelf());
+  PressKey(engine::Key::Back);  // no two-second wait, as for the button
+  EXPECT_TRUE(c->Ended());
+  engine::Engine::RunFrames(1);
+  EXPECT_EQ(engine::SceneManager::ActiveName(), "LaunchExpedition");
 }
 
 // ---------------------------------------------------------------- galaxy pages
