@@ -312,7 +312,10 @@ bool Intercept(Key key, bool down) {
       s.swallowed.insert(key);
       return true;
     default:
-      if (!gated || IsDigit(key)) return false;
+      // The function keys belong to the program (the debug panel), not to a screen.
+      if (!gated || IsDigit(key) ||
+          (static_cast<int>(key) >= static_cast<int>(Key::F1) && static_cast<int>(key) <= static_cast<int>(Key::F12)))
+        return false;
       s.swallowed.insert(key);
       return true;
   }

@@ -1,4 +1,5 @@
-// The comics players: the two-second rule for taps, the automatic advance and its
+// The comics players: the two-second rule for taps (and for the keys that do what a
+// tap does), the back key as the exit button, the automatic advance and its
 // cancelling, which frames fade through the curtain, the first and later endings of
 // the opening, the pages of the galaxy comics with their exit button, where the
 // galaxy comics lead, the growing text of the intermediate comics, and the shipped
