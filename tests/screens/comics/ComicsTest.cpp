@@ -261,8 +261,12 @@ TEST_F(ComicsFixture, TheBackKeyDoesWhatTheShownExitButtonDoes) {
   Comics* c = MakeOpening();
   engine::Engine::RunFrames(1);
   ASSERT_TRUE(c->exitButton->activeSelf());
-  PressKey(engine::Key::Back);  // no two-second wait, as for the button
-  EXPECT_TRUE(c->Ended());
+  // No two-second wait, as for the button (the comics end with their scene: `c` is gone).
+  engine::Input::InjectKeyDown(engine::Key::Back);
+  engine::Engine::RunFrames(1);
+  EXPECT_FALSE(c->Ended()) << "the back key counts when it is released";
+  engine::Input::InjectKeyUp(engine::Key::Back);
+  engine::Engine::RunFrames(1);
   engine::Engine::RunFrames(1);
   EXPECT_EQ(engine::SceneManager::ActiveName(), "LaunchExpedition");
 }
