@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "tutorial/TutorialBase.h"
 
 namespace starhive {
 namespace {
@@ -32,6 +33,12 @@ struct FocusState {
   std::deque<Action> pending;
   std::set<Key> swallowed;  // keys whose press the navigation took: their release too
   bool installed = false;
+  bool keysLast = false;  // the player's last input was a key or a controller, not a pointer
+  // The tutorial step last seen taking the input, and whether its target has the focus yet.
+  const TutorialBase* gate = nullptr;
+  int gateStep = -1;
+  bool gateFocused = false;
+  int gateRetry = 0;
 };
 FocusState& F() {
   // The focus is a Ref (empty once its object is gone); the queue is drained every frame.
@@ -53,7 +60,17 @@ engine::Rect ScreenBox(const engine::UiHitTarget& h) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// The buttons a pointer could press now, above the topmost full-screen shade.
+engine::Vec2 Centre(const engine::Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+
+// Whether a pointer at `screen` passes through the hit target (a tutorial's marked area).
+bool LetsThrough(const engine::UiHitTarget& h, engine::Vec2 screen) {
+  engine::Affine2 inv;
+  if (!h.screenFromLocal.Invert(inv)) return false;
+  return !h.graphic->HitTestLocal(inv.Apply(screen));
+}
+
+// The buttons a pointer could press now: above the topmost full-screen shade, or below
+// it where the shade lets a pointer through (a tutorial's marked area).
 std::vector<Candidate> Candidates() {
   engine::LayoutSystem::UpdateAll();
   std::vector<engine::UiHitTarget> hits;
@@ -64,8 +81,11 @@ std::vector<Candidate> Candidates() {
     if (!h.graphic || !h.rect) continue;
     engine::Rect box = ScreenBox(h);
     bool fullScreen = box.w * box.h >= 0.9f * screenArea;
-    if (fullScreen && h.blocksRaycasts) {
-      out.clear();  // everything so far lies under it
+    if (fullScreen && h.blocksRaycasts && h.graphic->m_raycastTarget) {
+      // Everything so far lies under it: only what it lets a pointer reach stays.
+      out.erase(
+          std::remove_if(out.begin(), out.end(), [&h](const Candidate& c) { return !LetsThrough(h, Centre(c.box)); }),
+          out.end());
       continue;
     }
     engine::GameObject* o = h.graphic->gameObject();
@@ -76,8 +96,6 @@ std::vector<Candidate> Candidates() {
   }
   return out;
 }
-
-engine::Vec2 Centre(const engine::Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 
 // Reading order: rows from the top (within 24 px), then left to right.
 bool Before(const Candidate& a, const Candidate& b) {
@@ -155,14 +173,73 @@ engine::GameObject* VisibleFocus() {
   return b && b->IsInteractable() ? o : nullptr;
 }
 
+// Inside the rectangle of `area` (screen pixels)?
+bool Inside(engine::GameObject* area, engine::Vec2 p) {
+  auto* rt = area ? area->GetComponent<engine::RectTransform>() : nullptr;
+  return rt && rt->ContainsScreenPoint(p);
+}
+
+// The button of the tutorial's marked area (the one whose centre lies in it, else the
+// first a pointer could reach), or nullptr.
+const Candidate* TargetOf(TutorialBase* gate, const std::vector<Candidate>& cs) {
+  engine::GameObject* area = gate->ShownTarget();
+  if (!area) return nullptr;
+  for (const Candidate& c : cs)
+    if (Inside(area, Centre(c.box))) return &c;
+  return FirstFocus(cs);
+}
+
+// While a tutorial step waits for its control, a keyboard or controller player finds
+// the focus on it (once per step, as soon as the control can take a press).
+void FollowTutorial() {
+  FocusState& s = F();
+  TutorialBase* gate = TutorialBase::Gating();
+  engine::GameObject* area = gate ? gate->ShownTarget() : nullptr;
+  if (!area) {
+    s.gate = nullptr;
+    s.gateStep = -1;
+    return;
+  }
+  if (s.gate != gate || s.gateStep != gate->m_stepIndex) {
+    s.gate = gate;
+    s.gateStep = gate->m_stepIndex;
+    s.gateFocused = false;
+    s.gateRetry = 0;
+  }
+  if (s.gateFocused || !s.keysLast) return;
+  // The control may appear a little later (a dialog opening): look again every few frames.
+  if (s.gateRetry++ % 8 != 0) return;
+  std::vector<Candidate> cs = Candidates();
+  if (const Candidate* c = TargetOf(gate, cs)) {
+    s.focused = engine::Ref<engine::GameObject>(c->button->gameObject());
+    s.gateFocused = true;
+  }
+}
+
+// Enter/Space/A: presses the focused button when a pointer could press it now. Without
+// such a focus it taps a tutorial's overlay when the step waits for a tap, or else moves
+// the focus to what can take the press (the step's control, the dialog on top).
+void Press() {
+  FocusState& s = F();
+  TutorialBase* gate = TutorialBase::Gating();
+  std::vector<Candidate> cs = Candidates();
+  if (engine::GameObject* o = VisibleFocus(); o && Find(cs, o)) {
+    if (auto* b = o->GetComponent<engine::Button>()) b->Press();
+    return;
+  }
+  if (gate && gate->TapByKey()) return;
+  // The focus lies under something that came up since (a dialog): it moves there first.
+  const Candidate* c = gate ? TargetOf(gate, cs) : FirstFocus(cs);
+  s.focused = c ? engine::Ref<engine::GameObject>(c->button->gameObject()) : engine::Ref<engine::GameObject>{};
+}
+
 void RunPending() {
   FocusState& s = F();
   while (!s.pending.empty()) {
     Action a = s.pending.front();
     s.pending.pop_front();
     if (a == Action::Press) {
-      if (engine::GameObject* o = VisibleFocus())
-        if (auto* b = o->GetComponent<engine::Button>()) b->Press();
+      Press();
       continue;
     }
     std::vector<Candidate> cs = Candidates();
@@ -174,11 +251,37 @@ void RunPending() {
     const Candidate* to = from ? Step(cs, *from, a) : FirstFocus(cs);
     s.focused = engine::Ref<engine::GameObject>(to->button->gameObject());
   }
+  // After the keys: a pointer player's first Enter under a tutorial shows the ring only.
+  FollowTutorial();
+}
+
+bool IsDigit(Key key) {
+  switch (key) {
+    case Key::Num0:
+    case Key::Num1:
+    case Key::Num2:
+    case Key::Num3:
+    case Key::Num4:
+    case Key::Num5:
+    case Key::Num6:
+    case Key::Num7:
+    case Key::Num8:
+    case Key::Num9:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool Intercept(Key key, bool down) {
   FocusState& s = F();
   if (!down) return s.swallowed.erase(key) > 0;
+  s.keysLast = true;
+  // A tutorial's overlay lets presses through only on its marked control: the keys that
+  // would press something by the screen's own meaning (Enter ends a turn in the cabin)
+  // are the navigation's alone. The digits still answer a dialog that a pointer could
+  // reach (they change nothing else).
+  const bool gated = TutorialBase::Gating() != nullptr;
   Action a{};
   switch (key) {
     case Key::Tab:
@@ -192,7 +295,7 @@ bool Intercept(Key key, bool down) {
     case Key::Down:
     case Key::Left:
     case Key::Right:
-      if (!VisibleFocus() && !engine::RoutingFromPad()) return false;
+      if (!gated && !VisibleFocus() && !engine::RoutingFromPad()) return false;
       a = key == Key::Up     ? Action::Up
           : key == Key::Down ? Action::Down
           : key == Key::Left ? Action::Left
@@ -200,14 +303,21 @@ bool Intercept(Key key, bool down) {
       break;
     case Key::Enter:
     case Key::Space:
-      if (!VisibleFocus()) return false;  // the screen's own meaning of the key
+      if (!gated && !VisibleFocus()) return false;  // the screen's own meaning of the key
       a = Action::Press;
       break;
     case Key::Back:
-      s.focused = {};  // hides the ring; the screen still hears the back key
-      return false;
+      s.focused = {};  // hides the ring; the screen still hears the back key (not under a tutorial)
+      if (!gated) return false;
+      s.swallowed.insert(key);
+      return true;
     default:
-      return false;
+      // The function keys belong to the program (the debug panel), not to a screen.
+      if (!gated || IsDigit(key) ||
+          (static_cast<int>(key) >= static_cast<int>(Key::F1) && static_cast<int>(key) <= static_cast<int>(Key::F12)))
+        return false;
+      s.swallowed.insert(key);
+      return true;
   }
   s.pending.push_back(a);
   s.swallowed.insert(key);
@@ -246,7 +356,10 @@ void DrawRing(engine::DrawList& list) {
 void InstallFocusNavigation() {
   FocusState& s = F();
   engine::SetKeyInterceptor(Intercept);
-  engine::SetPointerListener([] { F().focused = {}; });
+  engine::SetPointerListener([] {
+    F().focused = {};
+    F().keysLast = false;
+  });
   engine::SetFrameOverlay(DrawRing);
   if (!s.installed) {
     // After the input's own PreUpdate hook: presses made here are seen by this frame's Update.
@@ -255,6 +368,8 @@ void InstallFocusNavigation() {
       F().pending.clear();
       F().swallowed.clear();
       F().focused = {};
+      F().gate = nullptr;
+      F().gateStep = -1;
     });
     s.installed = true;
   }

@@ -7,6 +7,12 @@
 // Enter and Space reach the screens as before (Enter ends a turn in the cabin, the
 // arrows page the fleet); the back key and any pointer activity hide the ring. The
 // first focus goes to the largest button (the main menu's Fly, the cabin's End turn).
+// Enter presses only what a pointer could press now. Under a tutorial's overlay the
+// ring reaches only what the overlay lets through, Enter taps the overlay when the
+// step waits for a tap, a keyboard or controller player finds the ring on the step's
+// control when it waits for that control, and the screens' own keys (Enter ending a
+// turn, the back key's menu) wait until the tutorial lets the game go on; the digits
+// still answer a dialog the step marks.
 #include <string>
 
 namespace engine {

@@ -24,6 +24,12 @@ namespace {
 [[maybe_unused]] const int kResetActive = engine::Engine::AddResetListener([] { TutorialBase::ResetActive(); });
 }  // namespace
 
+std::vector<TutorialBase*>& TutorialBase::Enabled() {
+  // The enabled tutorials, in the order they were enabled (cleared with the count on a reset).
+  static std::vector<TutorialBase*> v;
+  return v;
+}
+
 // ================================================================ filter and overlay
 
 void TutorialRaycastFilter::CollectRects() {
@@ -89,6 +95,7 @@ void TutorialBase::OnEnable() {
   if (!m_enabledCounted) {
     m_enabledCounted = true;
     ++s_activeCount;
+    Enabled().push_back(this);
   }
 }
 
@@ -96,16 +103,39 @@ void TutorialBase::OnDisable() {
   if (m_enabledCounted) {
     m_enabledCounted = false;
     --s_activeCount;
+    auto& v = Enabled();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
 }
 
 void TutorialBase::OnDestroy() {
+  OnDisable();
   const auto waits = m_waits;
   m_waits.clear();
   for (const Wait& w : waits) EventHub::Disconnect(w.event, this, w.key);
 }
 
 void TutorialBase::OnTap(engine::PointerEventData&) { m_isAnyClick = true; }
+
+TutorialBase* TutorialBase::Gating() {
+  // The last enabled is the one on top when two scenes' tutorials overlap.
+  const auto& v = Enabled();
+  for (auto it = v.rbegin(); it != v.rend(); ++it)
+    if ((*it)->m_mode != InputMode::Allowed && (*it)->gameObject()->activeInHierarchy()) return *it;
+  return nullptr;
+}
+
+bool TutorialBase::TapByKey() {
+  if (!WaitsForTap()) return false;
+  m_isAnyClick = true;
+  return true;
+}
+
+engine::GameObject* TutorialBase::ShownTarget() {
+  if (m_mode != InputMode::RectsAllowed || m_tapWait || IsComplete()) return nullptr;
+  engine::GameObject* area = CurrentStep().m_clickRect.Get();
+  return area && area->activeInHierarchy() ? area : nullptr;
+}
 
 void TutorialBase::SendStepToAnalytics(const TutorialStep&, StepStates) {}
 
@@ -153,7 +183,9 @@ engine::Routine TutorialBase::SimpleStep(TutorialStep* step) {
     co_await engine::Until(ListenFor(step->m_event));
   } else {
     m_isAnyClick = false;
+    m_tapWait = true;
     co_await engine::Until([this] { return m_isAnyClick; });
+    m_tapWait = false;
   }
   if (m_SendEventToAnalytics) SendStepToAnalytics(*step, StepStates::Complete);
   GoToNextStep();
@@ -266,7 +298,9 @@ engine::Routine TutorialBase::WaitForSeconds(double seconds) {
 
 engine::Routine TutorialBase::WaitForAnyClick() {
   m_isAnyClick = false;
+  m_tapWait = true;
   co_await engine::Until([this] { return m_isAnyClick; });
+  m_tapWait = false;
 }
 
 void TutorialBase::TutorialComplete() {

@@ -104,7 +104,10 @@ class TutorialBase : public engine::Component, public engine::IPointerClickHandl
   InputMode Mode() const { return m_mode; }
   // Whether some tutorial object is enabled now.
   static bool IsTutorialActive() { return s_activeCount > 0; }
-  static void ResetActive() { s_activeCount = 0; }
+  static void ResetActive() {
+    s_activeCount = 0;
+    Enabled().clear();
+  }
 
   void Awake() override;
   void Start() override;
@@ -134,6 +137,17 @@ class TutorialBase : public engine::Component, public engine::IPointerClickHandl
   // Whether a step's sequence is running now (a listener does not start a second one).
   bool StepRunning() const { return m_stepRunning; }
 
+  // ---- keys and controllers (the focus navigation asks these) ----
+  // An enabled tutorial whose overlay takes the input now (a step shows or is changing),
+  // or nullptr when the game is usable.
+  static TutorialBase* Gating();
+  // The shown step ends on a tap on the overlay.
+  bool WaitsForTap() const { return m_mode == InputMode::RectsAllowed && m_tapWait; }
+  // A key or a controller's A did what a tap on the overlay does; false when no step waits for one.
+  bool TapByKey();
+  // The marked area of a shown step that waits for its control to be used, or nullptr.
+  engine::GameObject* ShownTarget();
+
  protected:
   // The creation work of every tutorial; specialisations add to it.
   virtual void OnCreate();
@@ -148,6 +162,8 @@ class TutorialBase : public engine::Component, public engine::IPointerClickHandl
   // sent after this call (the listener is then disconnected).
   std::function<bool()> ListenFor(SimpleEvents e);
   static int s_activeCount;
+  static std::vector<TutorialBase*>& Enabled();
+  bool m_tapWait = false;  // the running wait is for a tap on the overlay
   InputMode m_mode = InputMode::Allowed;
   engine::Color m_dimColor{0, 0, 0, 0.5f};  // the dimming picture's designer colour
   bool m_stepRunning = false;

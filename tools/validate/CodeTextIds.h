@@ -31,6 +31,9 @@ inline constexpr const char* kCodeTextIds[] = {
     // screens/settings: the notice after the fleet was unlocked and the about text.
     "ID_HELLO",
     "ID_ABOUT_TEXT",
+    // screens/cabin/CabinPauseMenu.cpp: the pause menu's sound switch.
+    "ID_PAUSE_SOUND_ON",
+    "ID_PAUSE_SOUND_OFF",
 };
 
 }  // namespace starhive::validate

@@ -1,10 +1,14 @@
 #include "screens/cabin/CabinPauseMenu.h"
 
+#include "audio/AudioManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeFields.h"
+#include "engine/data/PrefsStore.h"
 #include "engine/input/Input.h"
 #include "foundation/GameServices.h"
+#include "progression/GamePlayer.h"
+#include "text/TextLocalization.h"
 #include "ui/DialogManager.h"
 
 namespace {
@@ -33,8 +37,7 @@ bool CabinPauseMenu::AnyOpen() {
 void CabinPauseMenu::Open() {
   engine::GameObject* panel = m_Panel.Get();
   if (!panel || IsOpen() || DialogManager::IsAnyDialogOpen()) return;
-  if (engine::Button* settings = m_SettingsButton.Get())
-    settings->SetInteractable(engine::SceneManager::Exists(m_SettingsScene));
+  ShowSound();
   panel->SetActive(true);
   OpenMenu() = engine::Ref<CabinPauseMenu>(this);
   openedFrame_ = engine::Time::frameCount();
@@ -63,10 +66,24 @@ void CabinPauseMenu::LeaveSector() {
   if (engine::Button* leave = m_LeaveButton.Get(); leave && leave->gameObject()->activeInHierarchy()) leave->Press();
 }
 
-void CabinPauseMenu::OpenSettings() {
-  if (!engine::SceneManager::Exists(m_SettingsScene)) return;
-  Close();
-  engine::SceneManager::Load(m_SettingsScene);
+void CabinPauseMenu::ToggleSound() {
+  const bool on = !(GamePlayer::GetSoundSetting() || GamePlayer::GetSfxSetting());
+  GamePlayer::SetSoundSetting(on);
+  GamePlayer::SetSfxSetting(on);
+  engine::Prefs::Save();
+  if (AudioManager* am = AudioManager::Instance()) {
+    am->SetMusic(on);
+    am->SetSfx(on);
+  }
+  ShowSound();
+}
+
+void CabinPauseMenu::ShowSound() {
+  engine::GameObject* label = m_SoundLabel.Get();
+  auto* text = label ? label->GetComponent<TextUtils::TextLocalization>() : nullptr;
+  if (!text) return;
+  const bool on = GamePlayer::GetSoundSetting() || GamePlayer::GetSfxSetting();
+  text->SetTextID(on ? "ID_PAUSE_SOUND_ON" : "ID_PAUSE_SOUND_OFF");
 }
 
 void CabinPauseMenu::QuitGame() {
@@ -77,13 +94,12 @@ void CabinPauseMenu::QuitGame() {
 void RegisterCabinPauseMenuTypes() {
   engine::Register<CabinPauseMenu>()
       .Field("m_Panel", &CabinPauseMenu::m_Panel)
-      .Field("m_SettingsButton", &CabinPauseMenu::m_SettingsButton)
       .Field("m_LeaveButton", &CabinPauseMenu::m_LeaveButton)
-      .Field("m_SettingsScene", &CabinPauseMenu::m_SettingsScene)
+      .Field("m_SoundLabel", &CabinPauseMenu::m_SoundLabel)
       .Method("Open", &CabinPauseMenu::Open)
       .Method("Close", &CabinPauseMenu::Close)
       .Method("Toggle", &CabinPauseMenu::Toggle)
       .Method("LeaveSector", &CabinPauseMenu::LeaveSector)
-      .Method("OpenSettings", &CabinPauseMenu::OpenSettings)
+      .Method("ToggleSound", &CabinPauseMenu::ToggleSound)
       .Method("QuitGame", &CabinPauseMenu::QuitGame);
 }

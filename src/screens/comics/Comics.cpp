@@ -59,6 +59,14 @@ bool BackPressed(engine::GameObject* way) {
   return way && way->activeInHierarchy() && engine::Input::GetKeyUp(engine::Key::Back);
 }
 
+// Enter, Space or the Right arrow (a controller's A arrives as Enter): what a tap does.
+// The focus navigation takes these keys while its ring is shown (on the exit button).
+bool AdvancePressed() {
+  using engine::Input;
+  using engine::Key;
+  return Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Right);
+}
+
 }  // namespace
 
 // ================================================================ opening comics
@@ -97,7 +105,9 @@ void Comics::Start() {
 }
 
 void Comics::Update() {
-  if (!m_ended && BackPressed(exitButton.Get())) closeComics();
+  if (m_ended) return;
+  if (BackPressed(exitButton.Get())) closeComics();
+  else if (AdvancePressed()) nextFrame();
 }
 
 void Comics::nextFrame() {
@@ -416,7 +426,12 @@ void ComicsEpisodes::Update() {
   if (m_shownPage >= 0 && m_shownPage < static_cast<int>(FrameObj.size()))
     if (engine::GameObject* p = FrameObj[static_cast<size_t>(m_shownPage)].Get())
       if (auto* page = p->GetComponent<CommonEpisodeComics>()) exit = page->exitButton.Get();
-  if (BackPressed(exit)) closeComics();
+  if (BackPressed(exit)) {
+    closeComics();
+  } else if (AdvancePressed() && m_shownPage >= 0 && m_shownPage < static_cast<int>(FrameObj.size())) {
+    if (engine::GameObject* p = FrameObj[static_cast<size_t>(m_shownPage)].Get())
+      if (auto* page = p->GetComponent<CommonEpisodeComics>()) page->nextFrame();
+  }
 }
 
 void ComicsEpisodes::showComics(int pageID) {
@@ -474,6 +489,7 @@ void ComicsIntermediate::Start() {
 
 void ComicsIntermediate::Update() {
   if (BackPressed(CloseButton.Get())) closeComics();
+  else if (AdvancePressed()) showComics();
 }
 
 void ComicsIntermediate::showComics() {

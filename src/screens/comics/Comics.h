@@ -8,7 +8,9 @@
 //  - `ComicsIntermediate` ("ComicsIntermediate"): a text that grows by one part
 //    per tap, shown once in a galaxy when its last sector comes within reach.
 // A tap advances a frame, but never within UNSKIPABLE_TIME of the frame appearing;
-// a frame may also advance by itself after its designer-set time.
+// a frame may also advance by itself after its designer-set time. Enter, Space and the
+// Right arrow (a controller's A) do what a tap does; the back key (B) what the shown
+// exit button does.
 #include <array>
 #include <functional>
 #include <string>
@@ -49,7 +51,8 @@ class Comics : public engine::Component {
   std::array<FrameDelegate, MAX_COMICS_FRAMES> FrameDeInit{};
 
   void Start() override;
-  // The back key does what the exit button does, while it is shown.
+  // The back key does what the exit button does, while it is shown; Enter, Space and
+  // the Right arrow do what a tap does.
   void Update() override;
 
   // A tap anywhere on the comics.

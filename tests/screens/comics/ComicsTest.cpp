@@ -1,4 +1,5 @@
-// The comics players: the two-second rule for taps, the automatic advance and its
+// The comics players: the two-second rule for taps (and for the keys that do what a
+// tap does), the back key as the exit button, the automatic advance and its
 // cancelling, which frames fade through the curtain, the first and later endings of
 // the opening, the pages of the galaxy comics with their exit button, where the
 // galaxy comics lead, the growing text of the intermediate comics, and the shipped
@@ -20,12 +21,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PlatformDoubles.h"
 #include "engine/scene2d/Animation.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRuntime.h"
 #include "engine/ui/UiTypes.h"
 #include "foundation/Constants.h"
 #include "foundation/PrefsExtensions.h"
@@ -210,6 +213,62 @@ TEST_F(ComicsFixture, OnceSeenTheExitButtonEndsTheComicsAtAnyFrame) {
     EXPECT_EQ(engine::SceneManager::ActiveName(), "LaunchExpedition");
     EXPECT_EQ(engine::Prefs::GetInt(Constants::PrefKeys::c_ComicsShown), 1);
   }
+}
+
+// The frame's input pass (it runs with the UI's), for the tests that press keys.
+struct ScopedInput {
+  ScopedInput() {
+    engine::Input::Reset();
+    engine::InstallUiRuntime();
+  }
+  ~ScopedInput() { engine::RemoveUiRuntime(); }
+};
+
+// A key pressed and released over two frames, as a keyboard or a controller's button sends it.
+void PressKey(engine::Key k) {
+  engine::Input::InjectKeyDown(k);
+  engine::Engine::RunFrames(1);
+  engine::Input::InjectKeyUp(k);
+  engine::Engine::RunFrames(1);
+}
+
+TEST_F(ComicsFixture, EnterSpaceAndRightDoWhatATapDoesWithTheSameTwoSecondRule) {
+  ScopedInput input;
+  Comics* c = MakeOpening();
+  engine::Engine::RunFrames(1);
+  ASSERT_EQ(c->comicsFrame, 0);
+  int expected = 0;
+  for (engine::Key k : {engine::Key::Enter, engine::Key::Space, engine::Key::Right}) {
+    SCOPED_TRACE(static_cast<int>(k));
+    RunUntil(c->timeFromFrameStart, 1.5);
+    PressKey(k);
+    EXPECT_EQ(c->comicsFrame, expected) << "a key within two seconds of the frame moved on";
+    RunUntil(c->timeFromFrameStart, Comics::UNSKIPABLE_TIME);
+    PressKey(k);
+    EXPECT_EQ(c->comicsFrame, ++expected);
+    engine::Engine::RunFrames(120);  // the next frame has appeared
+  }
+  // Other keys, and the back key without the exit button (the first viewing), do nothing.
+  RunUntil(c->timeFromFrameStart, Comics::UNSKIPABLE_TIME);
+  for (engine::Key k : {engine::Key::Left, engine::Key::Up, engine::Key::A, engine::Key::Back}) PressKey(k);
+  EXPECT_EQ(c->comicsFrame, expected);
+  EXPECT_FALSE(c->Ended());
+}
+
+TEST_F(ComicsFixture, TheBackKeyDoesWhatTheShownExitButtonDoes) {
+  ScopedInput input;
+  PrefsExtensions::SetBool(Constants::PrefKeys::c_ComicsShown, true);
+  Comics* c = MakeOpening();
+  engine::Engine::RunFrames(1);
+  ASSERT_TRUE(c->exitButton->activeSelf());
+  // No two-second wait, as for the button (the comics end with their scene: `c` is gone).
+  engine::Input::InjectKeyDown(engine::Key::Back);
+  engine::Engine::RunFrames(1);
+  EXPECT_FALSE(c->Ended()) << "the back key counts when it is released";
+  engine::Input::InjectKeyUp(engine::Key::Back);
+  engine::Engine::RunFrames(1);
+  engine::Engine::RunFrames(1);
+  EXPECT_EQ(engine::SceneManager::ActiveName(), "LaunchExpedition");
 }
 
 // ---------------------------------------------------------------- galaxy pages
