@@ -148,7 +148,8 @@ SDL_RendererFlip CommandFlip(const DrawCmd& c) {
 
 SDL_Rect ClipRect(const DrawCmd& c, int outH) {
   int x0 = static_cast<int>(std::floor(c.clip.x)), x1 = static_cast<int>(std::ceil(c.clip.x + c.clip.w));
-  int y0 = static_cast<int>(std::floor(outH - (c.clip.y + c.clip.h))), y1 = static_cast<int>(std::ceil(outH - c.clip.y));
+  int y0 = static_cast<int>(std::floor(outH - (c.clip.y + c.clip.h))),
+      y1 = static_cast<int>(std::ceil(outH - c.clip.y));
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 

@@ -5,7 +5,10 @@
 // how they put those surfaces on screen.
 #include <SDL.h>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/DrawList.h"
 
@@ -48,5 +51,42 @@ SDL_Rect ClipRect(const DrawCmd& c, int outH);
 
 // Where a w x h text block lands in the command's box (by its alignment, on whole pixels).
 SDL_FRect TextBlockRect(const DrawCmd& c, const SDL_FRect& box, int w, int h);
+
+// Drops cached textures of both drawers' caches (`Entry` has tex, bytes and lastUsed): every
+// 60 frames or when over `budget`, those unused for more than `evictAfter` frames, then the
+// least recently used until under `budget` (never one drawn this frame). `pending` sizes not
+// asked for in the last two frames are forgotten.
+template <class Entry, class PendingMap>
+void EvictTextures(std::unordered_map<std::string, Entry>& images, std::unordered_map<std::string, Entry>& texts,
+                   PendingMap& pending, size_t& bytes, long long frame, size_t budget, long long evictAfter) {
+  if (frame % 60 != 0 && bytes <= budget) return;
+  for (auto* m : {&images, &texts}) {
+    for (auto it = m->begin(); it != m->end();) {
+      if (frame - it->second.lastUsed > evictAfter) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        bytes -= it->second.bytes;
+        it = m->erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  while (bytes > budget) {
+    std::unordered_map<std::string, Entry>* bestMap = nullptr;
+    typename std::unordered_map<std::string, Entry>::iterator best;
+    for (auto* m : {&images, &texts})
+      for (auto it = m->begin(); it != m->end(); ++it)
+        if (it->second.lastUsed < frame && (!bestMap || it->second.lastUsed < best->second.lastUsed)) {
+          bestMap = m;
+          best = it;
+        }
+    if (!bestMap) break;
+    if (best->second.tex) SDL_DestroyTexture(best->second.tex);
+    bytes -= best->second.bytes;
+    bestMap->erase(best);
+  }
+  for (auto it = pending.begin(); it != pending.end();)
+    it = frame - it->second.lastFrame > 2 ? pending.erase(it) : std::next(it);
+}
 
 }  // namespace engine

@@ -72,35 +72,7 @@ struct GpuDrawer::Impl {
     return &it->second;
   }
 
-  void Evict() {
-    if (frame % 60 != 0 && bytes <= kCacheBudget) return;
-    for (auto* m : {&images, &texts})
-      for (auto it = m->begin(); it != m->end();) {
-        if (frame - it->second.lastUsed > kEvictAfterFrames) {
-          if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-          bytes -= it->second.bytes;
-          it = m->erase(it);
-        } else {
-          ++it;
-        }
-      }
-    while (bytes > kCacheBudget) {
-      std::unordered_map<std::string, Entry>* bestMap = nullptr;
-      std::unordered_map<std::string, Entry>::iterator best;
-      for (auto* m : {&images, &texts})
-        for (auto it = m->begin(); it != m->end(); ++it)
-          if (it->second.lastUsed < frame && (!bestMap || it->second.lastUsed < best->second.lastUsed)) {
-            bestMap = m;
-            best = it;
-          }
-      if (!bestMap) break;
-      if (best->second.tex) SDL_DestroyTexture(best->second.tex);
-      bytes -= best->second.bytes;
-      bestMap->erase(best);
-    }
-    for (auto it = pending.begin(); it != pending.end();)
-      it = frame - it->second.lastFrame > 2 ? pending.erase(it) : std::next(it);
-  }
+  void Evict() { EvictTextures(images, texts, pending, bytes, frame, kCacheBudget, kEvictAfterFrames); }
 
   void SetClip(const DrawCmd& c) {
     if (!c.clipped) {
