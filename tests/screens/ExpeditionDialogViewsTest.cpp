@@ -3,7 +3,8 @@
 // the confirmation dialog reopened while it is still animating out.
 #include <gtest/gtest.h>
 
-
+#include "engine/audio/Audio.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/input/Input.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
@@ -13,11 +14,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/UiTypes.h"
-#include "engine/audio/Audio.h"
-#include "engine/data/AssetDatabase.h"
 #include "expedition/ExpeditionTestSupport.h"
 #include "screens/ScreenRegistration.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
+#include "support/ScreenFixture.h"
 #include "text/TextLocalization.h"
 #include "text/TextRegistration.h"
 #include "ui/DialogActionConfirm.h"
@@ -37,21 +37,11 @@ class DialogViewsTest : public ExpeditionFixture {
   }
   void SetUp() override {
     ExpeditionFixture::SetUp();
-    engine::RegisterUiTypes();
-    engine::RegisterAudioTypes();
-    TextUtils::RegisterTextTypes();
-    RegisterDialogAndInputTypes();
-    RegisterScreenTypes();
-    engine::InstallSceneFileReaders();
-    engine::Input::Reset();
+    screen_test::RegisterScreenSceneTypes();
     StartNormalExpedition();
     // The real templates and the pictures and sounds they name.
-    engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
-    engine::InstallUiRuntime();
-    auto obj = engine::GameObject::MakeDetached("DialogManager");
-    auto* m = obj->AddComponent<DialogManager>();
-    m->m_dialogTemplates = {"DialogActionConfirm"};
-    engine::SceneManager::Active().AddRoot(std::move(obj));
+    screen_test::UseShippedUi();
+    screen_test::AddDialogManager();
     ExpeditionDialogsInstaller::EnsureDialogs({"DialogExpeditionEvent", "DialogExpeditionEventResult",
                                                "DialogExpeditionFail", "DialogExpeditionComplete", "DialogLevelUp"});
     engine::Engine::RunFrames(1);

@@ -5,27 +5,28 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Templates.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/PrefsStore.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PlatformDoubles.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene2d/ObjectPool.h"
-#include "engine/ui/RectTransform.h"
-#include "screens/cabin/CabinWidgets.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/input/Input.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/UiTypes.h"
 #include "expedition/ExpeditionTestSupport.h"
 #include "foundation/EventHub.h"
 #include "galaxy/Honeycomb.h"
 #include "screens/ScreenRegistration.h"
+#include "screens/cabin/CabinWidgets.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
 #include "screens/globalmap/GlobalMap.h"
 #include "screens/globalmap/GlobalMapSurface.h"
 #include "screens/globalmap/SectorViews.h"
+#include "support/ScreenFixture.h"
 #include "text/TextLocalization.h"
 #include "text/TextRegistration.h"
 #include "ui/DialogActionConfirm.h"
@@ -172,22 +173,13 @@ class GlobalMapTest : public ExpeditionFixture {
  protected:
   void SetUp() override {
     ExpeditionFixture::SetUp();
-    engine::RegisterUiTypes();
-    engine::RegisterAudioTypes();
-    TextUtils::RegisterTextTypes();
-    RegisterDialogAndInputTypes();
-    RegisterScreenTypes();
-    engine::InstallSceneFileReaders();
-    engine::Input::Reset();
+    screen_test::RegisterScreenSceneTypes();
     AddGameData();
     AddInventory();
     AddPlayer();
     engine::Engine::RunFrames(1);
-    engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
-    engine::InstallUiRuntime();
-    auto obj = engine::GameObject::MakeDetached("DialogManager");
-    obj->AddComponent<DialogManager>()->m_dialogTemplates = {"DialogActionConfirm"};
-    engine::SceneManager::Active().AddRoot(std::move(obj));
+    screen_test::UseShippedUi();
+    screen_test::AddDialogManager();
     ExpeditionDialogsInstaller::EnsureDialogs({"DialogGlobalMapSectorInfo", "DialogGalaxyNoLives"});
     engine::Engine::RunFrames(1);
     // A 4 x 4 grid of sector cells, with a passed sector at (1, 1).

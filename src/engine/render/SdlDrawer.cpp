@@ -1,7 +1,6 @@
 #include "engine/render/SdlDrawer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +14,8 @@
 #endif
 
 #include "engine/core/Log.h"
-#include "engine/render/Fonts.h"
+#include "engine/render/DrawerCommon.h"
 #include "engine/render/FrameBuilder.h"
-#include "engine/render/ImageAssets.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -166,8 +164,6 @@ struct Pending {
   int streak = 0;
 };
 
-int ClampPx(float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, 8192); }
-
 }  // namespace
 
 struct SdlDrawer::Impl {
@@ -219,37 +215,7 @@ struct SdlDrawer::Impl {
     return &it->second;
   }
 
-  void Evict() {
-    if (frame % 60 != 0 && bytes <= kCacheBudget) return;
-    for (auto* m : {&images, &texts}) {
-      for (auto it = m->begin(); it != m->end();) {
-        if (frame - it->second.lastUsed > kEvictAfterFrames) {
-          if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-          bytes -= it->second.bytes;
-          it = m->erase(it);
-        } else {
-          ++it;
-        }
-      }
-    }
-    // Over budget: drop the least recently used until under it.
-    while (bytes > kCacheBudget) {
-      std::unordered_map<std::string, Entry>* bestMap = nullptr;
-      std::unordered_map<std::string, Entry>::iterator best;
-      for (auto* m : {&images, &texts})
-        for (auto it = m->begin(); it != m->end(); ++it)
-          if (it->second.lastUsed < frame && (!bestMap || it->second.lastUsed < best->second.lastUsed)) {
-            bestMap = m;
-            best = it;
-          }
-      if (!bestMap) break;
-      if (best->second.tex) SDL_DestroyTexture(best->second.tex);
-      bytes -= best->second.bytes;
-      bestMap->erase(best);
-    }
-    for (auto it = pending.begin(); it != pending.end();)
-      it = frame - it->second.lastFrame > 2 ? pending.erase(it) : std::next(it);
-  }
+  void Evict() { EvictTextures(images, texts, pending, bytes, frame, kCacheBudget, kEvictAfterFrames); }
 
   void SetClip(const DrawCmd& c) {
     if (!c.clipped) {
@@ -257,41 +223,16 @@ struct SdlDrawer::Impl {
       clipOn = false;
       return;
     }
-    int x0 = static_cast<int>(std::floor(c.clip.x)), x1 = static_cast<int>(std::ceil(c.clip.x + c.clip.w));
-    int y0 = static_cast<int>(std::floor(outH - (c.clip.y + c.clip.h))), y1 = static_cast<int>(std::ceil(outH - c.clip.y));
-    SDL_Rect rc{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_Rect rc = ClipRect(c, outH);
     if (clipOn && rc.x == clip.x && rc.y == clip.y && rc.w == clip.w && rc.h == clip.h) return;
     clip = rc;
     clipOn = true;
     SDL_RenderSetClipRect(r, &rc);
   }
 
-  static std::string ImageKey(const DrawCmd& c, int w, int h) {
-    std::string k = c.sprite;
-    k += '|';
-    k += std::to_string(w);
-    k += 'x';
-    k += std::to_string(h);
-    if (c.imageType == ImageType::Sliced && !c.border.Empty()) {
-      k += "|s";
-      for (float v : {c.border.left, c.border.bottom, c.border.right, c.border.top, c.borderScale}) {
-        k += ':';
-        k += std::to_string(std::lround(v * 100));
-      }
-    }
-    return k;
-  }
-
-  SDL_Surface* Rasterize(const DrawCmd& c, int w, int h) {
-    if (c.imageType == ImageType::Sliced && !c.border.Empty())
-      return ImageAssets::RasterizeSliced(c.sprite, w, h, c.border.left, c.border.bottom, c.border.right, c.border.top,
-                                          c.borderScale);
-    return ImageAssets::Rasterize(c.sprite, w, h, false);
-  }
-
   // The texture for an image command: exact size, or during a size animation the nearest cached size.
   Entry* ImageTexture(const DrawCmd& c, int w, int h) {
-    std::string key = ImageKey(c, w, h);
+    std::string key = ImageCacheKey(c, w, h);
     if (auto it = images.find(key); it != images.end()) {
       it->second.lastUsed = frame;
       return &it->second;
@@ -323,27 +264,13 @@ struct SdlDrawer::Impl {
       }
     }
     pending.erase(key);
-    SDL_Surface* s = Rasterize(c, w, h);
+    SDL_Surface* s = RasterizeImage(c, w, h);
     if (!s) return nullptr;
     ++stats.rasterizedImages;
     return Store(images, key, s, c.sprite);
   }
 
-  SDL_FRect DstRect(const DrawCmd& c, float w, float h) const {
-    float x = c.center.x - w * 0.5f, y = (outH - c.center.y) - h * 0.5f;
-    if (c.angle == 0) {
-      x = std::round(x);
-      y = std::round(y);
-    }
-    return {x, y, w, h};
-  }
-
-  SDL_RendererFlip Flip(const DrawCmd& c) const {
-    int f = SDL_FLIP_NONE;
-    if (c.flipX) f |= SDL_FLIP_HORIZONTAL;
-    if (c.flipY) f |= SDL_FLIP_VERTICAL;
-    return static_cast<SDL_RendererFlip>(f);
-  }
+  SDL_FRect DstRect(const DrawCmd& c, float w, float h) const { return CommandRect(c, w, h, outH); }
 
   void DrawClear(const DrawCmd& c) {
     SetClip(c);
@@ -362,26 +289,15 @@ struct SdlDrawer::Impl {
     if (next.kind != DrawCmd::Kind::Image || next.sprite.empty() || next.color.A8() != 255 || next.angle != 0 ||
         (next.imageType == ImageType::Filled && next.fillAmount < 1) || next.clipped)
       return false;
-    int w = ClampPx(next.size.x), h = ClampPx(next.size.y);
-    auto it = images.find(ImageKey(next, w, h));
+    int w = DrawPixels(next.size.x), h = DrawPixels(next.size.y);
+    auto it = images.find(ImageCacheKey(next, w, h));
     if (it == images.end() || !it->second.opaque) return false;
     SDL_FRect cover = DstRect(next, static_cast<float>(w), static_cast<float>(h));
-    SDL_FRect under = c.kind == DrawCmd::Kind::Image ? DstRect(c, static_cast<float>(ClampPx(c.size.x)),
-                                                               static_cast<float>(ClampPx(c.size.y)))
+    SDL_FRect under = c.kind == DrawCmd::Kind::Image ? DstRect(c, static_cast<float>(DrawPixels(c.size.x)),
+                                                               static_cast<float>(DrawPixels(c.size.y)))
                                                      : DstRect(c, c.size.x, c.size.y);
     return cover.x <= under.x && cover.y <= under.y && cover.x + cover.w >= under.x + under.w &&
            cover.y + cover.h >= under.y + under.h;
-  }
-
-  // Maps unit coordinates (0..1, y up) of the command's rectangle to renderer pixels.
-  SDL_FPoint UnitToScreen(const DrawCmd& c, Vec2 u) const {
-    float lx = (u.x - 0.5f) * c.size.x, ly = (u.y - 0.5f) * c.size.y;
-    if (c.flipX) lx = -lx;
-    if (c.flipY) ly = -ly;
-    float rad = c.angle * 3.14159265f / 180.0f;
-    float cs = std::cos(rad), sn = std::sin(rad);
-    float x = c.center.x + lx * cs - ly * sn, y = c.center.y + lx * sn + ly * cs;
-    return {x, outH - y};
   }
 
   void DrawPolygon(const DrawCmd& c, SDL_Texture* tex, const std::vector<Vec2>& poly) {
@@ -389,7 +305,7 @@ struct SdlDrawer::Impl {
     std::vector<SDL_Vertex> v;
     v.reserve(poly.size());
     SDL_Color col{c.color.R8(), c.color.G8(), c.color.B8(), c.color.A8()};
-    for (Vec2 u : poly) v.push_back({UnitToScreen(c, u), col, {u.x, 1.0f - u.y}});
+    for (Vec2 u : poly) v.push_back({UnitToScreen(c, u, outH), col, {u.x, 1.0f - u.y}});
     std::vector<int> idx;
     for (size_t i = 1; i + 1 < poly.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     if (!tex) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -397,7 +313,7 @@ struct SdlDrawer::Impl {
   }
 
   void DrawImage(const DrawCmd& c) {
-    int w = ClampPx(c.size.x), h = ClampPx(c.size.y);
+    int w = DrawPixels(c.size.x), h = DrawPixels(c.size.y);
     SetClip(c);
     SDL_Texture* tex = nullptr;
     Entry* e = nullptr;
@@ -462,7 +378,7 @@ struct SdlDrawer::Impl {
         SDL_RenderCopyF(r, tex, &src, &dst);
     } else {
       SDL_FPoint centre{full.x + full.w * 0.5f - dst.x, full.y + full.h * 0.5f - dst.y};
-      SDL_RenderCopyExF(r, tex, &src, &dst, -c.angle, &centre, Flip(c));
+      SDL_RenderCopyExF(r, tex, &src, &dst, -c.angle, &centre, CommandFlip(c));
     }
   }
 
@@ -516,100 +432,29 @@ struct SdlDrawer::Impl {
   }
 
   Entry* TextTexture(const DrawCmd& c, int px) {
-    std::string key = c.text;
-    key += '\x1f';
-    key += c.font;
-    key += c.bold ? "|b|" : "|n|";
-    for (long long v : {static_cast<long long>(c.fontSize), static_cast<long long>(px),
-                        std::llround(c.wrapWidth * 10), std::llround(c.lineSpacing * 100),
-                        static_cast<long long>(static_cast<int>(c.alignment) % 3), static_cast<long long>(c.maxLines),
-                        static_cast<long long>((c.color.R8() << 16) | (c.color.G8() << 8) | c.color.B8()),
-                        c.wrapWidth > 0 ? std::llround(c.size.x) : 0LL}) {
-      key += std::to_string(v);
-      key += ',';
-    }
+    std::string key = TextBlockKey(c, px);
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.lastUsed = frame;
       return &it->second;
     }
-    TTF_Font* font = Fonts::Get(c.font, c.bold, px);
-    if (!font) return nullptr;
-    TextLayoutResult layout = Fonts::Layout(c.text, c.font, c.bold, std::max(1, c.fontSize), c.wrapWidth, c.lineSpacing);
-    size_t n = layout.lines.size();
-    if (c.maxLines > 0) n = std::min(n, static_cast<size_t>(c.maxLines));
-    if (n == 0) return nullptr;
-    // Lines break at the layout size, but hinting makes small pixel sizes relatively wider:
-    // a wrapped text steps down a pixel at a time until its widest line fits its box.
-    if (c.wrapWidth > 0) {
-      const int limit = static_cast<int>(std::ceil(c.size.x)) + 1;
-      for (int tries = 0; tries < 8 && px > 6; ++tries) {
-        int widest = 0;
-        for (size_t i = 0; i < n; ++i) {
-          int lw = 0, lh = 0;
-          if (!layout.lines[i].empty() && TTF_SizeUTF8(font, layout.lines[i].c_str(), &lw, &lh) == 0)
-            widest = std::max(widest, lw);
-        }
-        if (widest <= limit) break;
-        TTF_Font* smaller = Fonts::Get(c.font, c.bold, px - 1);
-        if (!smaller) break;
-        font = smaller;
-        --px;
-      }
-    }
-    int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * (c.lineSpacing > 0 ? c.lineSpacing : 1.0f))));
-    std::vector<SDL_Surface*> lines(n, nullptr);
-    int bw = 1;
-    for (size_t i = 0; i < n; ++i) {
-      if (layout.lines[i].empty()) continue;
-      lines[i] = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), SDL_Color{c.color.R8(), c.color.G8(), c.color.B8(), 255});
-      if (lines[i]) bw = std::max(bw, lines[i]->w);
-    }
-    int bh = std::max(1, skip * static_cast<int>(n - 1) + TTF_FontHeight(font));
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!block) {
-      for (auto* s : lines) SDL_FreeSurface(s);
-      return nullptr;
-    }
-    SDL_FillRect(block, nullptr, 0);
-    int col = static_cast<int>(c.alignment) % 3;
-    for (size_t i = 0; i < n; ++i) {
-      if (!lines[i]) continue;
-      int x = col == 0 ? 0 : col == 1 ? (bw - lines[i]->w) / 2 : bw - lines[i]->w;
-      SDL_Rect d{x, static_cast<int>(i) * skip, lines[i]->w, lines[i]->h};
-      SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_BLEND);
-      SDL_BlitSurface(lines[i], nullptr, block, &d);
-      SDL_FreeSurface(lines[i]);
-    }
-    // Blending onto transparent pixels darkens the edges: every pixel gets the text colour, the
-    // coverage stays in alpha. The colour is baked in (part of the key) so drawing needs no colour
-    // modulation, which the software renderer does on a much slower path.
-    Uint32 rgb = (static_cast<Uint32>(c.color.R8()) << 16) | (static_cast<Uint32>(c.color.G8()) << 8) | c.color.B8();
-    SDL_LockSurface(block);
-    for (int y = 0; y < block->h; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + y * block->pitch);
-      for (int x = 0; x < block->w; ++x) row[x] = (row[x] & 0xFF000000u) | rgb;
-    }
-    SDL_UnlockSurface(block);
+    SDL_Surface* block = RasterizeTextBlock(c, px);
+    if (!block) return nullptr;
     ++stats.renderedTexts;
     return Store(texts, key, block, {});
   }
 
   void DrawText(const DrawCmd& c) {
-    int px = std::clamp(static_cast<int>(std::lround(c.fontSize * c.pixelScale)), 1, 512);
     SetClip(c);
-    Entry* e = TextTexture(c, px);
+    Entry* e = TextTexture(c, TextPixelSize(c));
     if (!e) return;
     SDL_SetTextureAlphaMod(e->tex, c.color.A8());
     SDL_FRect box = DstRect(c, c.size.x, c.size.y);
-    int a = static_cast<int>(c.alignment);
-    float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;
-    SDL_FRect dst{std::round(box.x + (box.w - e->w) * fx), std::round(box.y + (box.h - e->h) * fy),
-                  static_cast<float>(e->w), static_cast<float>(e->h)};
+    SDL_FRect dst = TextBlockRect(c, box, e->w, e->h);
     if (c.angle == 0 && !c.flipX && !c.flipY) {
       SDL_RenderCopyF(r, e->tex, nullptr, &dst);
     } else {
       SDL_FPoint centre{box.x + box.w * 0.5f - dst.x, box.y + box.h * 0.5f - dst.y};
-      SDL_RenderCopyExF(r, e->tex, nullptr, &dst, -c.angle, &centre, Flip(c));
+      SDL_RenderCopyExF(r, e->tex, nullptr, &dst, -c.angle, &centre, CommandFlip(c));
     }
   }
 };

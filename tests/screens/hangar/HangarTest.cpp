@@ -32,6 +32,7 @@
 #include "screens/cabin/CabinWidgets.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
 #include "screens/hangar/SpaceshipScreen.h"
+#include "support/ScreenFixture.h"
 #include "text/TextLocalization.h"
 #include "text/TextRegistration.h"
 #include "ui/DialogManager.h"
@@ -71,13 +72,7 @@ class HangarTest : public ExpeditionFixture {
       events.push_back({name, p, true});
     };
     s.setToken = [this](const std::string& token, const std::string& value) { tokens[token] = value; };
-    engine::RegisterUiTypes();
-    engine::RegisterAudioTypes();
-    TextUtils::RegisterTextTypes();
-    RegisterDialogAndInputTypes();
-    RegisterScreenTypes();
-    engine::InstallSceneFileReaders();
-    engine::Input::Reset();
+    screen_test::RegisterScreenSceneTypes();
     AddGameData("[]", [](GameData& d) { d.m_LevelUpsExp = {60, 75, 90, 110}; });
     AddInventory();
     // Hawk (owned from the start), Dove (level 3, 900 credits), Lark (level 5) and Wren
@@ -109,11 +104,8 @@ class HangarTest : public ExpeditionFixture {
     gamePlayer->SetPlayerLevel(3);
     gamePlayer->m_PlayerCredits = 1000;
     inventory->AddItem(InventoryItemId::Mineral1, 5);
-    engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
-    engine::InstallUiRuntime();
-    auto obj = engine::GameObject::MakeDetached("DialogManager");
-    obj->AddComponent<DialogManager>()->m_dialogTemplates = {"DialogActionConfirm"};
-    engine::SceneManager::Active().AddRoot(std::move(obj));
+    screen_test::UseShippedUi();
+    screen_test::AddDialogManager();
     engine::Engine::RunFrames(1);
   }
   void TearDown() override {

@@ -16,27 +16,18 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/render/ImageAssets.h"
+#include "support/ArtListing.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using art_test::Slurp;
+
 const fs::path kAssets = STARHIVE_ASSETS_DIR;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
-
 std::vector<std::string> Listed() {
-  const std::string text = Slurp(kAssets / "art" / "library" / "README.md");
-  std::vector<std::string> out;
-  std::regex row(R"(^\| (art/library/[^ |]+\.svg) \|)", std::regex::multiline);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
-    out.push_back((*it)[1].str());
-  return out;
+  return art_test::ListedPictures(kAssets / "art" / "library" / "README.md", "art/library/");
 }
 
 TEST(LibraryArt, TheListNamesEveryPictureOnce) {

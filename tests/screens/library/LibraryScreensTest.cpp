@@ -27,6 +27,7 @@
 #include "screens/globalmap/SectorViews.h"
 #include "screens/library/LibraryScreens.h"
 #include "screens/menu/LaunchExpeditionUpdater.h"
+#include "support/ScreenFixture.h"
 #include "text/TextLocalization.h"
 #include "text/TextRegistration.h"
 #include "text/TextTokenManager.h"
@@ -55,13 +56,7 @@ class LibraryTest : public ExpeditionFixture {
  protected:
   void SetUp() override {
     ExpeditionFixture::SetUp();
-    engine::RegisterUiTypes();
-    engine::RegisterAudioTypes();
-    TextUtils::RegisterTextTypes();
-    RegisterDialogAndInputTypes();
-    RegisterScreenTypes();
-    engine::InstallSceneFileReaders();
-    engine::Input::Reset();
+    screen_test::RegisterScreenSceneTypes();
     AddGameData();
     AddInventory();
     AddPlayer();
@@ -70,16 +65,13 @@ class LibraryTest : public ExpeditionFixture {
     tokenManager->globalInstance = true;
     engine::SceneManager::Active().AddRoot(std::move(tokens));
     engine::Engine::RunFrames(1);
-    engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
-    engine::InstallUiRuntime();
+    screen_test::UseShippedUi();
     // The effects source the screens' one-shot sounds play on.
     auto audio = engine::GameObject::MakeDetached("AudioManager");
     sfx = audio->AddComponent<engine::AudioSource>();
     audio->AddComponent<AudioManager>();
     engine::SceneManager::Active().AddRoot(std::move(audio));
-    auto obj = engine::GameObject::MakeDetached("DialogManager");
-    obj->AddComponent<DialogManager>()->m_dialogTemplates = {"DialogActionConfirm"};
-    engine::SceneManager::Active().AddRoot(std::move(obj));
+    screen_test::AddDialogManager();
     engine::Engine::RunFrames(1);
   }
   void TearDown() override {

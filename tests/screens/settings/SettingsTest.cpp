@@ -32,6 +32,7 @@
 #include "screens/ScreenRegistration.h"
 #include "screens/cabin/ExpeditionDialogViews.h"
 #include "screens/settings/SettingsScreen.h"
+#include "support/ScreenFixture.h"
 #include "text/LocalizationManager.h"
 #include "text/TextLocalization.h"
 #include "text/TextRegistration.h"
@@ -59,13 +60,7 @@ class SettingsTest : public ExpeditionFixture {
  protected:
   void SetUp() override {
     ExpeditionFixture::SetUp();
-    engine::RegisterUiTypes();
-    engine::RegisterAudioTypes();
-    TextUtils::RegisterTextTypes();
-    RegisterDialogAndInputTypes();
-    RegisterScreenTypes();
-    engine::InstallSceneFileReaders();
-    engine::Input::Reset();
+    screen_test::RegisterScreenSceneTypes();
     engine::Audio::Mixer().Reset();
     // The profile's language comes back after a restart only when it was stored.
     GameServices::Get().quitApplication = [this] { ++quits; };
@@ -75,11 +70,8 @@ class SettingsTest : public ExpeditionFixture {
     AddPlayer();
     AddLocalization();
     engine::Engine::RunFrames(1);
-    engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
-    engine::InstallUiRuntime();
-    auto obj = engine::GameObject::MakeDetached("DialogManager");
-    obj->AddComponent<DialogManager>()->m_dialogTemplates = {"DialogActionConfirm"};
-    engine::SceneManager::Active().AddRoot(std::move(obj));
+    screen_test::UseShippedUi();
+    screen_test::AddDialogManager();
     ExpeditionDialogsInstaller::EnsureDialogs({});
     engine::Engine::RunFrames(1);
   }
