@@ -133,6 +133,9 @@ Result FlyOnce(ScriptRunner& r, bool win, double budgetSeconds) {
       if (!TapIfShown(r, "Canvas/Exit") && !TapIfShown(r, "Canvas/Close")) TapStory(r);
       r.StepSeconds(2.0);  // a tap within two seconds of a frame is not taken
       continue;
+    } else if (scene == "About") {
+      // After the last galaxy's story the about screen shows; its back button goes on.
+      TapIfShown(r, "Canvas/Frame/Back");
     } else if (scene == "LaunchExpedition" && !counted) {
       TapIfShown(r, "Canvas/Buttons/Start");
     } else if (scene == "GlobalMap" && !counted && !DialogManager::IsAnyDialogOpen()) {

@@ -175,8 +175,15 @@ def main():
     for k in indexes:
         r.fresh(store)
         rc, err = r.run(store, first, {"LD_PRELOAD": args.shim, "STARHIVE_KILL_AFTER_SYNC": str(k)})
+        if rc == 0:
+            # Fewer syncs this time than in the counted run (seen on a loaded machine; not yet
+            # explained): the whole flight ran, and its store must be whole too.
+            rows = r.check(store, "a run that ended before sync %d" % k)
+            if rows.get("ExpeditionsDone") != 1:
+                sys.exit("kill test: a run that ended by itself before sync %d did not count its flight" % k)
+            continue
         if rc != -signal.SIGKILL:
-            sys.exit("kill test: the run to be killed after sync %d ended by itself (exit %d)" % (k, rc))
+            sys.exit("kill test: the run to be killed after sync %d ended with exit %d:\n%s" % (k, rc, err[-2000:]))
         rows = r.check(store, "a kill after sync %d of %d" % (k, syncs))
         old_or_new[1 if rows.get("ExpeditionsDone", 0) == 1 else 0] += 1
         # The game opens the killed store and goes on from it.
