@@ -3,7 +3,7 @@
 // from a TTF font, one present. Its start-to-first-frame time and peak memory are
 // the floor the game's start is compared with (bench_startup_first_frame).
 //
-// Usage: baseline_minimal_sdl FONT.ttf
+// Usage: baseline_minimal_sdl FONT.ttf [WIDTHxHEIGHT]   (1280x720 by default)
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -11,6 +11,11 @@
 
 int main(int argc, char** argv) {
   const char* font = argc > 1 ? argv[1] : "assets/fonts/DejaVuSans.ttf";
+  int w = 1280, h = 720;
+  if (argc > 2 && std::sscanf(argv[2], "%dx%d", &w, &h) != 2) {
+    std::fprintf(stderr, "size: expected WIDTHxHEIGHT, got %s\n", argv[2]);
+    return 2;
+  }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -18,7 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720, 0);
+  SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!renderer || TTF_Init() != 0) {
     std::fprintf(stderr, "setup: %s\n", SDL_GetError());
