@@ -136,7 +136,8 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  const bool underValgrind = RUNNING_ON_VALGRIND != 0;
+  // FRAME_PROFILE=1: no client requests, for a profile of your own (valgrind --toggle-collect=...).
+  const bool underValgrind = RUNNING_ON_VALGRIND != 0 && !std::getenv("FRAME_PROFILE");
   engine::Log::SetConsoleEnabled(false);
   engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
   if (!OpenCabin()) {
