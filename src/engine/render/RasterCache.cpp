@@ -1,0 +1,163 @@
+#include "engine/render/RasterCache.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr uint32_t kMagic = 0x43525348;  // "HSRC"
+constexpr uint32_t kVersion = 1;
+
+struct Header {
+  uint32_t magic;
+  uint32_t version;
+  uint32_t w;
+  uint32_t h;
+  uint64_t checksum;
+};
+
+struct Settings {
+  bool overridden = false;
+  std::string folder;
+  bool warned = false;
+};
+
+Settings& S() {
+  // No reset: the folder is the program's setting (tests set and restore it themselves).
+  static Settings s;
+  return s;
+}
+
+std::string DefaultFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg && xdg[0] == '/') return (fs::path(xdg) / "starhive" / "rasters").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home && home[0] == '/') return (fs::path(home) / ".cache" / "starhive" / "rasters").string();
+  return {};
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdULL;
+}
+
+// A checksum of the pixel rows, eight bytes at a time.
+uint64_t Checksum(const uint8_t* data, size_t size) {
+  uint64_t h = 0xcbf29ce484222325ULL ^ size;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, data + i, 8);
+    h = Mix(h, v);
+  }
+  for (; i < size; ++i) h = Mix(h, data[i]);
+  return h;
+}
+
+std::string EntryPath(const std::string& folder, uint64_t key) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(key));
+  return (fs::path(folder) / name).string();
+}
+}  // namespace
+
+uint64_t RasterCache::Key(std::string_view bytes, int w, int h, int mode) {
+  uint64_t k = 0x84222325cbf29ce4ULL;
+  for (unsigned char c : bytes) k = (k ^ c) * 0x100000001b3ULL;
+  k = Mix(k, static_cast<uint64_t>(bytes.size()));
+  k = Mix(k, static_cast<uint64_t>(static_cast<uint32_t>(w)));
+  k = Mix(k, static_cast<uint64_t>(static_cast<uint32_t>(h)));
+  k = Mix(k, static_cast<uint64_t>(mode) + kVersion * 1000);
+  return k;
+}
+
+std::string RasterCache::Folder() { return S().overridden ? S().folder : DefaultFolder(); }
+
+void RasterCache::SetFolder(const std::string& folder) {
+  S().overridden = true;
+  S().folder = folder;
+}
+
+void RasterCache::UseDefaultFolder() {
+  S().overridden = false;
+  S().folder.clear();
+}
+
+SDL_Surface* RasterCache::Load(uint64_t key, int w, int h) {
+  const std::string folder = Folder();
+  if (folder.empty() || w <= 0 || h <= 0) return nullptr;
+  std::FILE* f = std::fopen(EntryPath(folder, key).c_str(), "rb");
+  if (!f) return nullptr;
+  Header head{};
+  SDL_Surface* s = nullptr;
+  const size_t row = static_cast<size_t>(w) * 4;
+  if (std::fread(&head, sizeof head, 1, f) == 1 && head.magic == kMagic && head.version == kVersion &&
+      head.w == static_cast<uint32_t>(w) && head.h == static_cast<uint32_t>(h)) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = s != nullptr;
+    std::vector<uint8_t> pixels;
+    if (ok) {
+      pixels.resize(row * static_cast<size_t>(h));
+      ok = std::fread(pixels.data(), 1, pixels.size(), f) == pixels.size() && std::fgetc(f) == EOF &&
+           Checksum(pixels.data(), pixels.size()) == head.checksum;
+    }
+    if (ok) {
+      auto* dst = static_cast<uint8_t*>(s->pixels);
+      for (int y = 0; y < h; ++y) std::memcpy(dst + static_cast<size_t>(y) * s->pitch, &pixels[y * row], row);
+    } else if (s) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+  }
+  std::fclose(f);
+  if (!s) Log::Warning("raster cache: the damaged entry " + Log::Neutralize(EntryPath(folder, key)) + " is ignored");
+  return s;
+}
+
+bool RasterCache::Store(uint64_t key, const SDL_Surface* surface) {
+  const std::string folder = Folder();
+  if (folder.empty() || !surface || !surface->format || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const std::string path = EntryPath(folder, key);
+  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  const int w = surface->w, h = surface->h;
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::vector<uint8_t> pixels(row * static_cast<size_t>(h));
+  const auto* src = static_cast<const uint8_t*>(surface->pixels);
+  for (int y = 0; y < h; ++y) std::memcpy(&pixels[y * row], src + static_cast<size_t>(y) * surface->pitch, row);
+  Header head{kMagic, kVersion, static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+              Checksum(pixels.data(), pixels.size())};
+  bool ok = false;
+  if (std::FILE* f = std::fopen(tmp.c_str(), "wb")) {
+    ok = std::fwrite(&head, sizeof head, 1, f) == 1 && std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
+    ok = (std::fclose(f) == 0) && ok;
+  }
+  if (ok) {
+    fs::rename(tmp, path, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    fs::remove(tmp, ec);
+    if (!S().warned) {
+      S().warned = true;
+      Log::Warning("raster cache: cannot write to " + Log::Neutralize(folder) +
+                   "; pictures are rasterized every start");
+    }
+  }
+  return ok;
+}
+
+}  // namespace engine
