@@ -47,7 +47,7 @@ class Transform {
 // graphics) answer GetComponent<T> from a slot of their object instead of a cast over every
 // component. A type takes one with ENGINE_COMPONENT_SLOT(T, N) (N < kComponentSlots); its
 // subclasses share it. The slot holds the object's first component of that type.
-inline constexpr int kComponentSlots = 6;
+inline constexpr int kComponentSlots = 9;
 
 class Component : public Object {
  public:
@@ -170,6 +170,12 @@ class GameObject : public Object {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
     return nullptr;
+  }
+  // False when the object has no component of the slotted type T at all (being destroyed or
+  // disabled ones count): a cheap test before a scan.
+  template <SlottedComponent T>
+  bool HasAnyOfSlot() const {
+    return slots_[T::kSlot] != nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
