@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -17,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kMagic = 0x43525348;  // "HSRC"
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 
 struct Header {
   uint32_t magic;
@@ -52,15 +51,18 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return h * 0xff51afd7ed558ccdULL;
 }
 
-// A checksum of the pixel rows, eight bytes at a time.
+// A checksum of the pixels: four independent lanes of eight bytes, so it runs at memory speed.
 uint64_t Checksum(const uint8_t* data, size_t size) {
-  uint64_t h = 0xcbf29ce484222325ULL ^ size;
+  uint64_t lane[4] = {0xcbf29ce484222325ULL ^ size, 0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL,
+                      0x165667b19e3779f9ULL};
   size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t v;
-    std::memcpy(&v, data + i, 8);
-    h = Mix(h, v);
-  }
+  for (; i + 32 <= size; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t v;
+      std::memcpy(&v, data + i + 8 * k, 8);
+      lane[k] = (lane[k] ^ v) * 0x100000001b3ULL;
+    }
+  uint64_t h = Mix(Mix(Mix(lane[0], lane[1]), lane[2]), lane[3]);
   for (; i < size; ++i) h = Mix(h, data[i]);
   return h;
 }
@@ -105,17 +107,14 @@ SDL_Surface* RasterCache::Load(uint64_t key, int w, int h) {
   if (std::fread(&head, sizeof head, 1, f) == 1 && head.magic == kMagic && head.version == kVersion &&
       head.w == static_cast<uint32_t>(w) && head.h == static_cast<uint32_t>(h)) {
     s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = s != nullptr;
-    std::vector<uint8_t> pixels;
-    if (ok) {
-      pixels.resize(row * static_cast<size_t>(h));
-      ok = std::fread(pixels.data(), 1, pixels.size(), f) == pixels.size() && std::fgetc(f) == EOF &&
-           Checksum(pixels.data(), pixels.size()) == head.checksum;
-    }
+    // 32-bit rows have no padding: the pixels are read straight into the surface.
+    bool ok = s != nullptr && static_cast<size_t>(s->pitch) == row;
     if (ok) {
       auto* dst = static_cast<uint8_t*>(s->pixels);
-      for (int y = 0; y < h; ++y) std::memcpy(dst + static_cast<size_t>(y) * s->pitch, &pixels[y * row], row);
-    } else if (s) {
+      const size_t size = row * static_cast<size_t>(h);
+      ok = std::fread(dst, 1, size, f) == size && std::fgetc(f) == EOF && Checksum(dst, size) == head.checksum;
+    }
+    if (!ok && s) {
       SDL_FreeSurface(s);
       s = nullptr;
     }
@@ -135,14 +134,13 @@ bool RasterCache::Store(uint64_t key, const SDL_Surface* surface) {
   const std::string tmp = path + ".tmp" + std::to_string(::getpid());
   const int w = surface->w, h = surface->h;
   const size_t row = static_cast<size_t>(w) * 4;
-  std::vector<uint8_t> pixels(row * static_cast<size_t>(h));
-  const auto* src = static_cast<const uint8_t*>(surface->pixels);
-  for (int y = 0; y < h; ++y) std::memcpy(&pixels[y * row], src + static_cast<size_t>(y) * surface->pitch, row);
-  Header head{kMagic, kVersion, static_cast<uint32_t>(w), static_cast<uint32_t>(h),
-              Checksum(pixels.data(), pixels.size())};
+  if (static_cast<size_t>(surface->pitch) != row) return false;  // 32-bit rows are never padded
+  const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+  const size_t size = row * static_cast<size_t>(h);
+  Header head{kMagic, kVersion, static_cast<uint32_t>(w), static_cast<uint32_t>(h), Checksum(pixels, size)};
   bool ok = false;
   if (std::FILE* f = std::fopen(tmp.c_str(), "wb")) {
-    ok = std::fwrite(&head, sizeof head, 1, f) == 1 && std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
+    ok = std::fwrite(&head, sizeof head, 1, f) == 1 && std::fwrite(pixels, 1, size, f) == size;
     ok = (std::fclose(f) == 0) && ok;
   }
   if (ok) {
