@@ -185,6 +185,8 @@ int main(int argc, char** argv) {
   cabinFrame();
   cases.push_back({"cabin_event", cabinFrame, {}});
   measure(cases[2]);
+  // FRAME_SHOT=file.bmp: the measured dialog frame as a picture, to see what was measured.
+  if (const char* shot = std::getenv("FRAME_SHOT"); shot && *shot) SDL_SaveBMP(target.surface(), shot);
   if (!underValgrind) {
     // Interleaved: one floor frame, one dialog frame, again and again.
     std::vector<double> fl, ev;
