@@ -154,7 +154,7 @@ SDL_Surface* RasterSvg(const std::string& path, int w, int h, bool preserveAspec
   const uint64_t key = RasterCache::Key(*text, w, h, preserveAspect ? 1 : 0);
   if (SDL_Surface* cached = RasterCache::Load(key, w, h)) return cached;
   SDL_Surface* s = RasterizeSvgNow(path, w, h, preserveAspect);
-  if (s) RasterCache::Store(key, s);
+  if (s) RasterCache::StoreLater(key, s);
   return s;
 }
 

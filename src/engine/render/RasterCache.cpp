@@ -8,7 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -30,10 +33,13 @@ struct Settings {
   bool overridden = false;
   std::string folder;
   bool warned = false;
+  std::vector<std::pair<uint64_t, SDL_Surface*>> pending;  // copies waiting for StorePending
+  int hook = 0;
 };
 
 Settings& S() {
-  // No reset: the folder is the program's setting (tests set and restore it themselves).
+  // No reset of the folder: the program's setting (tests set and restore it themselves); the
+  // pending copies are written and freed by the engine's reset (kResetListener below).
   static Settings s;
   return s;
 }
@@ -157,5 +163,30 @@ bool RasterCache::Store(uint64_t key, const SDL_Surface* surface) {
   }
   return ok;
 }
+
+void RasterCache::StoreLater(uint64_t key, const SDL_Surface* surface) {
+  if (Folder().empty() || !surface || !surface->format || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  SDL_Surface* copy = SDL_DuplicateSurface(const_cast<SDL_Surface*>(surface));
+  if (!copy) return;
+  Settings& s = S();
+  s.pending.emplace_back(key, copy);
+  if (!s.hook) s.hook = Engine::AddHook(FramePhase::PreUpdate, [] { StorePending(); });
+}
+
+int RasterCache::StorePending() {
+  auto pending = std::move(S().pending);
+  S().pending.clear();
+  int written = 0;
+  for (auto& [key, surface] : pending) {
+    written += Store(key, surface) ? 1 : 0;
+    SDL_FreeSurface(surface);
+  }
+  return written;
+}
+
+namespace {
+// The engine's reset (the end of a run, every test) writes what is still waiting.
+[[maybe_unused]] const int kResetListener = Engine::AddResetListener([] { RasterCache::StorePending(); });
+}  // namespace
 
 }  // namespace engine

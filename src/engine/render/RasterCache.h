@@ -23,6 +23,11 @@ class RasterCache {
   static SDL_Surface* Load(uint64_t key, int w, int h);
   // Stores an ARGB8888 surface (others are left out). False when it could not be written.
   static bool Store(uint64_t key, const SDL_Surface* surface);
+  // Keeps a copy and stores it at the start of the next frame (or at the engine's reset), so
+  // writing the cache never delays the frame that needed the picture.
+  static void StoreLater(uint64_t key, const SDL_Surface* surface);
+  // Stores what StoreLater kept; returns how many entries were written.
+  static int StorePending();
 
   // The folder in use; "" when the cache is off (no cache folder known, or turned off).
   static std::string Folder();

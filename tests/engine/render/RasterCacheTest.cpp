@@ -1,7 +1,7 @@
 // The disk cache of rasterized pictures: a stored picture comes back pixel for pixel; another
 // size, other file bytes or another fitting mode miss; a damaged entry (short, wrong size,
 // flipped pixel, garbage) is ignored and the next rasterization writes it again; ImageAssets
-// uses the cache, and a changed file is rasterized anew.
+// uses the cache (writing after the frame), and a changed file is rasterized anew.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/render/ImageAssets.h"
 #include "engine/render/RasterCache.h"
 #include "support/TempAssets.h"
@@ -131,6 +132,8 @@ TEST_F(RasterCacheTest, ImageAssetsReuseTheEntryAndMissWhenTheFileChanges) {
   write("#ff0000");
   SDL_Surface* first = engine::ImageAssets::Rasterize("pic.svg", 20, 20, false);
   ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(Entries().empty()) << "the entry is written after the frame, not during it";
+  EXPECT_EQ(RasterCache::StorePending(), 1);
   ASSERT_EQ(Entries().size(), 1u);
   // The entry now stands for the picture: a second rasterization reads it (the same pixels).
   SDL_Surface* again = engine::ImageAssets::Rasterize("pic.svg", 20, 20, false);
@@ -142,6 +145,8 @@ TEST_F(RasterCacheTest, ImageAssetsReuseTheEntryAndMissWhenTheFileChanges) {
   engine::AssetDatabase::SetRoot(root.string());  // forgets the file read before
   SDL_Surface* blue = engine::ImageAssets::Rasterize("pic.svg", 20, 20, false);
   ASSERT_NE(blue, nullptr);
+  // The next frame's start writes it.
+  engine::Engine::RunFrames(1);
   const uint32_t px = static_cast<uint32_t*>(blue->pixels)[10 * blue->pitch / 4 + 10];
   EXPECT_EQ(px & 0xff, 0xffu) << std::hex << px;
   EXPECT_EQ((px >> 16) & 0xff, 0u) << std::hex << px;
