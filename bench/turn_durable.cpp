@@ -11,6 +11,7 @@
 // commits_per_turn (the store's own count), new_profile_commits (from an empty store to the
 // cabin of the first expedition, frame by frame).
 // Budget: the turn at most 1.5x the floor, and one commit per turn (budget_met).
+// TurnWithoutDurableWrite: the same on an in-memory store, the part of the turn that is not its commit.
 //
 // Run: bench_turn_durable
 #include <benchmark/benchmark.h>
@@ -45,6 +46,7 @@ std::string TempDb(const char* name) {
 }
 
 void RemoveDb(const std::string& path) {
+  if (path == ":memory:") return;
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", ".lock"}) fs::remove(path + suffix, ec);
 }
@@ -91,11 +93,12 @@ struct BareStore {
 };
 
 struct Game {
-  std::string path = TempDb("game");
+  std::string path;
   uint64_t newProfileCommits = 0;
   bool ok = false;
 
-  Game() {
+  // durable: a store file in the temp folder; otherwise an in-memory store (the turn's own work).
+  explicit Game(bool durable = true) : path(durable ? TempDb("game") : std::string(":memory:")) {
     RemoveDb(path);
     engine::Log::SetConsoleEnabled(false);
     engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
@@ -218,5 +221,27 @@ void TurnWithDurableWrite(benchmark::State& state) {
 
 }  // namespace
 
+// The same turn and frame on an in-memory store: what the turn costs besides its commit.
+void TurnWithoutDurableWrite(benchmark::State& state) {
+  Game game(false);
+  if (!game.ok) {
+    state.SkipWithError("the cabin of the first expedition did not open");
+    return;
+  }
+  for (auto _ : state) {
+    if (!game.Prepare()) {
+      state.SkipWithError("the last turn's dialogs did not close");
+      return;
+    }
+    auto t0 = Clock::now();
+    if (!game.Turn()) {
+      state.SkipWithError("no turn was made");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+}
+
 BENCHMARK(TurnWithDurableWrite)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(TurnWithoutDurableWrite)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_MAIN();
