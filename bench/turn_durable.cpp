@@ -114,7 +114,8 @@ struct Game {
     gp->OpenGlobalMap("LaunchExpedition");
     engine::Engine::RunFrames(60);
     newProfileCommits = engine::PrefsStore::Current().CommitCount() - before;
-    ok = engine::SceneManager::Active().Name() == "Cabin" && Cabin();
+    cabin = engine::FindObjectOfType<Expedition>();
+    ok = engine::SceneManager::Active().Name() == "Cabin" && cabin.Get();
   }
   ~Game() {
     starhive::RemoveStoreFailureHandling();
@@ -123,7 +124,9 @@ struct Game {
     RemoveDb(path);
   }
 
-  static Expedition* Cabin() { return engine::FindObjectOfType<Expedition>(); }
+  // Found once: a search of the whole tree is no part of a turn.
+  engine::Ref<Expedition> cabin;
+  Expedition* Cabin() const { return cabin.Get(); }
 
   static std::vector<BasicResource*> Quantities(Expedition& e) {
     return {e.m_Energy.Get(), e.m_Air.Get(), e.m_Food.Get(), e.m_Fuel.Get(), e.m_Health.Get(), e.m_Strength.Get()};
@@ -161,7 +164,7 @@ struct Game {
   }
 
   // One turn and the end of its frame; false when no turn was made.
-  static bool Turn() {
+  bool Turn() {
     Expedition* e = Cabin();
     if (!e) return false;
     const int turns = e->stepCounter;
