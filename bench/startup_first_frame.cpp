@@ -9,7 +9,7 @@
 // "cold" runs start with an empty per-user cache folder (XDG_CACHE_HOME) every time; "warm"
 // runs share one that an earlier start filled.
 // MenuPeakMemory starts at the main menu, draws two frames and quits: its peak resident memory
-// against the floor's.
+// (with an empty and with a warm raster cache) against the floor's.
 // Budgets (counters ratio_* and budget_met): first present at most 3x the floor warm, 6x cold;
 // peak memory at the menu at most 2x the floor at the same size.
 //
@@ -170,24 +170,33 @@ void FirstPresent(benchmark::State& state, const std::string& size) {
   state.counters["budget_met"] = (wa <= 3 * fl && co <= 6 * fl) ? 1 : 0;
 }
 
+// One iteration: the floor, the menu with an empty cache, the menu with the warm cache.
 void MenuPeakMemory(benchmark::State& state, const std::string& size) {
-  const fs::path cache = WorkDir() / ("cache-warm-" + size);
-  double floorMb = 0, gameMb = 0;
+  const fs::path warm = WorkDir() / ("cache-menu-" + size);
+  Run(GameArgs(size, "two_frames_quit.qa", "LaunchExpedition"), warm);  // fills the warm cache
+  double floorMb = 0, coldMb = 0, warmMb = 0;
+  int n = 0;
   for (auto _ : state) {
-    RunResult f = Run({Floor(), Font(), size}, cache);
-    RunResult g = Run(GameArgs(size, "two_frames_quit.qa", "LaunchExpedition"), cache);
-    if (!f.ok || !g.ok) {
+    const fs::path cold = WorkDir() / ("cache-menu-cold-" + std::to_string(n++));
+    RunResult f = Run({Floor(), Font(), size}, cold);
+    RunResult c = Run(GameArgs(size, "two_frames_quit.qa", "LaunchExpedition"), cold);
+    RunResult w = Run(GameArgs(size, "two_frames_quit.qa", "LaunchExpedition"), warm);
+    fs::remove_all(cold);
+    if (!f.ok || !c.ok || !w.ok) {
       state.SkipWithError("a program failed");
       return;
     }
     floorMb = std::max(floorMb, f.peakMb);
-    gameMb = std::max(gameMb, g.peakMb);
-    state.SetIterationTime(g.totalMs / 1000.0);
+    coldMb = std::max(coldMb, c.peakMb);
+    warmMb = std::max(warmMb, w.peakMb);
+    state.SetIterationTime(w.totalMs / 1000.0);
   }
   state.counters["floor_peak_mb"] = floorMb;
-  state.counters["menu_peak_mb"] = gameMb;
-  state.counters["ratio"] = gameMb / floorMb;
-  state.counters["budget_met"] = gameMb <= 2 * floorMb ? 1 : 0;
+  state.counters["menu_cold_peak_mb"] = coldMb;
+  state.counters["menu_warm_peak_mb"] = warmMb;
+  state.counters["ratio_cold"] = coldMb / floorMb;
+  state.counters["ratio_warm"] = warmMb / floorMb;
+  state.counters["budget_met"] = (warmMb <= 2 * floorMb && coldMb <= 2 * floorMb) ? 1 : 0;
 }
 
 }  // namespace
