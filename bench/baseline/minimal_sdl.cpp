@@ -3,7 +3,7 @@
 // from a TTF font, one present. Its start-to-first-frame time and peak memory are
 // the floor the game's start is compared with (bench_startup_first_frame).
 //
-// Usage: baseline_minimal_sdl FONT.ttf [software|gpu]
+// Usage: baseline_minimal_sdl FONT.ttf [software|gpu] [WIDTHxHEIGHT]   (1280x720 by default)
 // With a renderer named it opens a real window on the display (DISPLAY) with that
 // renderer instead (bench_window_first_frame compares it with the game's window).
 #include <SDL.h>
@@ -14,7 +14,17 @@
 
 int main(int argc, char** argv) {
   const char* font = argc > 1 ? argv[1] : "assets/fonts/DejaVuSans.ttf";
-  const std::string mode = argc > 2 ? argv[2] : "";
+  std::string mode;
+  int w = 1280, h = 720;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "software" || arg == "gpu") {
+      mode = arg;
+    } else if (std::sscanf(argv[i], "%dx%d", &w, &h) != 2) {
+      std::fprintf(stderr, "expected software, gpu or WIDTHxHEIGHT, got %s\n", argv[i]);
+      return 2;
+    }
+  }
   const bool gpu = mode == "gpu";
   if (mode.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -23,7 +33,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720, 0);
+  SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0);
   SDL_Renderer* renderer =
       window ? SDL_CreateRenderer(window, -1,
                                   gpu ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE)

@@ -36,6 +36,8 @@ class RunTempFolder {
     dir_ = dir;
     setenv("TMPDIR", dir_.c_str(), 1);       // std::filesystem::temp_directory_path, child processes
     setenv("TEST_TMPDIR", dir_.c_str(), 1);  // ::testing::TempDir
+    // The raster cache on disk (the per-user cache folder) of this run, not the user's.
+    setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
   }
   ~RunTempFolder() {
     if (dir_.empty()) return;

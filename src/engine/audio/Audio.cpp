@@ -426,7 +426,8 @@ AudioClip* Audio::LoadClip(std::string_view relativePath) {
   clip->length_ = static_cast<float>(info.length);
   clip->frequency_ = info.sampleRate;
   clip->channels_ = info.channels;
-  if (s.device) Decode(*clip, *bytes);
+  // The samples are decoded when the clip first plays (EnsureDecoded): a scene names many
+  // sounds that a visit never plays, and decoding them all would hold their samples for nothing.
   slot = std::move(clip);
   return slot.get();
 }

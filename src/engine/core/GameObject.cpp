@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Destruction.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Destruction.h"
 
 namespace engine {
 
@@ -108,6 +108,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(th
 GameObject::~GameObject() {
   // Children and components go first; their tokens expire with them.
   children_.clear();
+  for (auto*& slot : slots_) slot = nullptr;
   components_.clear();
 }
 
@@ -151,9 +152,7 @@ bool GameObject::activeInHierarchy() const {
 
 bool GameObject::IsLive() const { return scene_ && scene_->live_ && !destroying_; }
 
-GameObject* GameObject::CreateChild(std::string name) {
-  return AddChild(MakeDetached(std::move(name)));
-}
+GameObject* GameObject::CreateChild(std::string name) { return AddChild(MakeDetached(std::move(name))); }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
   scene_ = scene;
@@ -314,8 +313,19 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));
+  const int slot = raw->Slot();
+  if (slot >= 0 && slot < kComponentSlots && !slots_[slot]) slots_[slot] = raw;
   if (IsLive() && activeInHierarchy()) CallAwakeEnable(raw);
   return raw;
+}
+
+void GameObject::RefillSlot(int slot) {
+  slots_[slot] = nullptr;
+  for (auto& c : components_)
+    if (c->Slot() == slot) {
+      slots_[slot] = c.get();
+      return;
+    }
 }
 
 Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
@@ -372,12 +382,15 @@ void DestroyImmediate(Component* c) {
     c->OnDestroy();
   }
   c->destroying_ = true;
+  const int slot = c->Slot();
+  const bool inSlot = slot >= 0 && slot < kComponentSlots && owner->slots_[slot] == c;
   auto& list = owner->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == c) {
       list.erase(it);
       break;
     }
+  if (inSlot) owner->RefillSlot(slot);
 }
 
 void FlushPendingDestroy() {

@@ -43,6 +43,12 @@ class Transform {
   GameObject* owner_;
 };
 
+// Typed slots: the component types the engine looks up every frame (rectangles, canvases,
+// graphics) answer GetComponent<T> from a slot of their object instead of a cast over every
+// component. A type takes one with ENGINE_COMPONENT_SLOT(T, N) (N < kComponentSlots); its
+// subclasses share it. The slot holds the object's first component of that type.
+inline constexpr int kComponentSlots = 9;
+
 class Component : public Object {
  public:
   Component() = default;
@@ -52,6 +58,8 @@ class Component : public Object {
   Transform& transform() const;
   // The registered type name (see TypeRegistry); "Component" when unregistered.
   virtual std::string_view TypeName() const { return "Component"; }
+  // The typed slot of this component's type, -1 for none (see ENGINE_COMPONENT_SLOT).
+  virtual int Slot() const { return -1; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
@@ -89,9 +97,22 @@ class Component : public Object {
   bool destroying_ = false;
 };
 
-#define ENGINE_COMPONENT(T)                              \
-  static constexpr std::string_view kTypeName = #T;      \
+#define ENGINE_COMPONENT(T)                         \
+  static constexpr std::string_view kTypeName = #T; \
   std::string_view TypeName() const override { return kTypeName; }
+
+// In the class body of a slotted type (beside ENGINE_COMPONENT for a concrete one).
+#define ENGINE_COMPONENT_SLOT(T, N)                       \
+  using SlotType = T;                                     \
+  static constexpr int kSlot = N;                         \
+  static_assert(N >= 0 && N < ::engine::kComponentSlots); \
+  int Slot() const override { return kSlot; }
+
+template <typename T>
+concept SlottedComponent = requires {
+  T::kSlot;
+}
+&&std::is_same_v<typename T::SlotType, T>;
 
 class GameObject : public Object {
  public:
@@ -141,9 +162,20 @@ class GameObject : public Object {
   }
   template <typename T>
   T* GetComponent() const {
+    if constexpr (SlottedComponent<T>) {
+      Component* c = slots_[T::kSlot];
+      if (!c) return nullptr;
+      if (!c->destroying_) return static_cast<T*>(c);
+    }
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
     return nullptr;
+  }
+  // False when the object has no component of the slotted type T at all (being destroyed or
+  // disabled ones count): a cheap test before a scan.
+  template <SlottedComponent T>
+  bool HasAnyOfSlot() const {
+    return slots_[T::kSlot] != nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
@@ -192,6 +224,8 @@ class GameObject : public Object {
   friend void DontDestroyOnLoad(GameObject*);
 
   void SetSceneRecursive(Scene* scene);
+  // Sets slot `slot` to the first component of that slot (after a removal).
+  void RefillSlot(int slot);
   void ActivateTree();
   void DeactivateTree();
   void DestroyTree();
@@ -204,6 +238,7 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  Component* slots_[kComponentSlots] = {};
   bool activeSelf_ = true;
   bool destroying_ = false;
 };

@@ -20,6 +20,7 @@ constexpr int kMaxDepth = 256;
 struct Item {
   const Graphic* g;
   RectTransform* rt;
+  Rect rect;  // rt's rectangle, computed once on the way down
   Affine2 world;
   float alpha;
   bool blocks;
@@ -50,6 +51,7 @@ struct State {
   bool clipped = false;
   Rect clip{};
   int batch = -1;
+  Rect rect{};  // this object's rectangle (a child's parent rectangle); empty without one
 };
 
 struct Walk {
@@ -68,16 +70,42 @@ struct Walk {
     for (auto& c : o->Components()) {
       Component* comp = c.get();
       if (!comp->enabled()) continue;
-      if (auto* x = dynamic_cast<RectTransform*>(comp)) rt = x;
-      else if (auto* x2 = dynamic_cast<Canvas*>(comp)) canvas = x2;
-      else if (auto* x3 = dynamic_cast<CanvasGroup*>(comp)) group = x3;
-      else if (auto* x4 = dynamic_cast<RectMask2D*>(comp)) mask = x4;
-      else hasDrawables = true;
+      // The typed slot tells the kind without casts (the first of each kind counts).
+      switch (comp->Slot()) {
+        case RectTransform::kSlot:
+          if (!rt) rt = static_cast<RectTransform*>(comp);
+          break;
+        case Canvas::kSlot:
+          if (!canvas) canvas = static_cast<Canvas*>(comp);
+          break;
+        case CanvasGroup::kSlot:
+          if (!group) group = static_cast<CanvasGroup*>(comp);
+          break;
+        case RectMask2D::kSlot:
+          if (!mask) mask = static_cast<RectMask2D*>(comp);
+          break;
+        case Graphic::kSlot:
+        case Renderer::kSlot:
+          hasDrawables = true;
+          break;
+        default:
+          break;
+      }
     }
     Rect area;
     float scale = 1;
     bool screenRoot = canvas && parent.batch < 0 && canvas->ScreenSpaceArea(area, scale);
-    s.world = screenRoot ? LocalMatrixOf(o) : parent.world * LocalMatrixOf(o);
+    // Rectangles top-down: each from its parent's, once a frame.
+    Affine2 local;
+    if (RectTransform* anyRt = o->GetComponent<RectTransform>()) {
+      s.rect = anyRt->RectInParent(parent.rect);
+      local = anyRt->LocalMatrixInParent(parent.rect);
+    } else {
+      s.rect = Rect{};
+      const Transform& t = o->transform();
+      local = Affine2::TRS(t.localPosition.xy(), t.localEulerAngles.z, t.localScale.xy());
+    }
+    s.world = screenRoot ? local : parent.world * local;
 
     if (canvas && (parent.batch < 0 || canvas->m_overrideSorting)) {
       Batch b;
@@ -103,7 +131,7 @@ struct Walk {
       s.blocks = group->m_ignoreParentGroups ? group->m_blocksRaycasts : (s.blocks && group->m_blocksRaycasts);
     }
     if (mask && rt) {
-      Rect r = MapRectBounds(s.world, rt->rect());
+      Rect r = MapRectBounds(s.world, s.rect);
       s.clip = s.clipped ? IntersectRects(s.clip, r) : r;
       s.clipped = true;
     }
@@ -111,9 +139,13 @@ struct Walk {
       for (auto& c : o->Components()) {
         Component* comp = c.get();
         if (!comp->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
-          if (s.batch >= 0 && rt) batches[s.batch].items.push_back({g, rt, s.world, s.alpha, s.blocks, s.clipped, s.clip});
-        } else if (auto* r = dynamic_cast<Renderer*>(comp)) {
+        const int slot = comp->Slot();
+        if (slot == Graphic::kSlot) {
+          auto* g = static_cast<Graphic*>(comp);
+          if (s.batch >= 0 && rt)
+            batches[s.batch].items.push_back({g, rt, s.rect, s.world, s.alpha, s.blocks, s.clipped, s.clip});
+        } else if (slot == Renderer::kSlot) {
+          auto* r = static_cast<Renderer*>(comp);
           world.push_back({r, s.world, SortingLayers::IndexOf(r->m_sortingLayer), r->m_sortingOrder, seq++, o->layer,
                            o->transform().Position().z});
         }
@@ -137,9 +169,12 @@ void EmitBatch(const Batch& b, const Affine2& m, bool baseClipped, const Rect& b
     } else {
       ctx.clip = baseClip;
     }
-    Rect bounds = MapRectBounds(ctx.screenFromLocal, it.rt->rect());
+    ctx.localRect = it.rect;
+    ctx.hasLocalRect = true;
+    Rect bounds = MapRectBounds(ctx.screenFromLocal, it.rect);
     if (ctx.clipped && !RectsOverlap(bounds, ctx.clip) && (bounds.w > 0 || bounds.h > 0)) continue;
-    if (hits) hits->push_back({const_cast<Graphic*>(it.g), it.rt, ctx.screenFromLocal, ctx.clipped, ctx.clip, it.blocks});
+    if (hits)
+      hits->push_back({const_cast<Graphic*>(it.g), it.rt, ctx.screenFromLocal, ctx.clipped, ctx.clip, it.blocks});
     if (draw) {
       // Pictures wholly off screen are skipped; texts may overflow their rectangle.
       if (dynamic_cast<const Text*>(it.g) == nullptr && !RectsOverlap(bounds, screen)) continue;

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/render/RasterCache.h"
 
 namespace engine {
 namespace {
@@ -144,7 +145,20 @@ SDL_Rect FitRect(Vec2 native, int w, int h) {
   return {(w - fw) / 2, (h - fh) / 2, std::min(fw, w), std::min(fh, h)};
 }
 
+SDL_Surface* RasterizeSvgNow(const std::string& path, int w, int h, bool preserveAspect);
+
+// From the disk cache when it holds this file's bytes at this size, else rasterized and stored.
 SDL_Surface* RasterSvg(const std::string& path, int w, int h, bool preserveAspect) {
+  const std::string* text = AssetDatabase::ReadTextShared(path);
+  if (!text) return RasterizeSvgNow(path, w, h, preserveAspect);  // reports the problem
+  const uint64_t key = RasterCache::Key(*text, w, h, preserveAspect ? 1 : 0);
+  if (SDL_Surface* cached = RasterCache::Load(key, w, h)) return cached;
+  SDL_Surface* s = RasterizeSvgNow(path, w, h, preserveAspect);
+  if (s) RasterCache::StoreLater(key, s);
+  return s;
+}
+
+SDL_Surface* RasterizeSvgNow(const std::string& path, int w, int h, bool preserveAspect) {
   SvgDoc d;
   if (!LoadSvg(path, d)) return nullptr;
   pugi::xml_node root = d.doc.document_element();

@@ -18,6 +18,7 @@ struct WorldEmitContext {
 
 class Renderer : public Component, public IRendererBounds {
  public:
+  ENGINE_COMPONENT_SLOT(Renderer, 5)
   std::string m_sortingLayer = "Default";
   int m_sortingOrder = 0;
 

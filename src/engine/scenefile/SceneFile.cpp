@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -21,22 +23,24 @@ constexpr const char* kLayers[] = {"Default", "TransparentFX", "Ignore Raycast",
 struct PendingRef {
   std::string path;
   std::function<void(GameObject*)> assign;
-  std::string where;  // for the report
+  // Where the reference was read, for a report (the line is looked up only then).
+  std::string pointer, objectPath, field;
   GameObject* from;
 };
 
 class Reader : public FieldContext {
  public:
+  // `text` outlives the reader (it reads one file within one call).
   Reader(std::string file, const std::string& text, SceneFileResult& result)
-      : file_(std::move(file)), lines_(text), result_(result) {}
+      : file_(std::move(file)), text_(text), result_(result) {}
 
   // FieldContext
   void ResolveLater(std::string path, std::function<void(GameObject*)> assign) override {
-    refs_.push_back({std::move(path), std::move(assign), Where(), currentObject_});
+    refs_.push_back({std::move(path), std::move(assign), pointer_, objectPath_, field_, currentObject_});
   }
   void Problem(std::string message) override {
-    if (!resolvingWhere_.empty()) {  // a reference checked once the whole file is read
-      result_.problems.push_back(resolvingWhere_ + ": " + message);
+    if (resolving_) {  // a reference checked once the whole file is read
+      result_.problems.push_back(WhereOf(*resolving_) + ": " + message);
       Log::Error(result_.problems.back());
       return;
     }
@@ -56,7 +60,7 @@ class Reader : public FieldContext {
   }
 
   void Report(const std::string& pointer, const std::string& message) {
-    std::string line = file_ + ":" + std::to_string(lines_.LineOf(pointer)) + " \u2014 " + message;
+    std::string line = file_ + ":" + std::to_string(Lines().LineOf(pointer)) + " \u2014 " + message;
     result_.problems.push_back(line);
     Log::Error(line);
   }
@@ -242,12 +246,12 @@ class Reader : public FieldContext {
         for (GameObject* root : roots) target = target ? target : FindFromRoot(root, p);
       }
       if (!target) {
-        result_.problems.push_back(r.where + ": no object at \"" + r.path + "\"");
+        result_.problems.push_back(WhereOf(r) + ": no object at \"" + r.path + "\"");
         Log::Error(result_.problems.back());
       }
-      resolvingWhere_ = r.where;
+      resolving_ = &r;
       r.assign(target);
-      resolvingWhere_.clear();
+      resolving_ = nullptr;
     }
     refs_.clear();
   }
@@ -258,12 +262,19 @@ class Reader : public FieldContext {
     if (p.substr(0, slash) == root->Name()) return slash == std::string::npos ? root : root->Find(p.substr(slash + 1));
     return root->Find(p);
   }
-  std::string Where() {
-    return file_ + ":" + std::to_string(lines_.LineOf(pointer_)) + " \u2014 " + objectPath_ + ": " + field_;
+  std::string WhereOf(const PendingRef& r) {
+    return file_ + ":" + std::to_string(Lines().LineOf(r.pointer)) + " \u2014 " + r.objectPath + ": " + r.field;
+  }
+
+  // The line map is built on the first problem: a file without problems never needs it.
+  const JsonLines& Lines() {
+    if (!lines_) lines_.emplace(text_);
+    return *lines_;
   }
 
   std::string file_;
-  JsonLines lines_;
+  std::string_view text_;
+  std::optional<JsonLines> lines_;
   SceneFileResult& result_;
   std::vector<PendingRef> refs_;
   GameObject* currentObject_ = nullptr;
@@ -271,7 +282,7 @@ class Reader : public FieldContext {
   std::string pointer_;
   std::string field_;
   int templateDepth_ = 0;
-  std::string resolvingWhere_;
+  const PendingRef* resolving_ = nullptr;  // the reference being assigned
 };
 
 std::optional<Json> ParseFile(const std::string& text, const std::string& file, SceneFileResult& result) {

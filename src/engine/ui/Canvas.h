@@ -21,6 +21,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 class Canvas : public Component {
  public:
   ENGINE_COMPONENT(Canvas)
+  ENGINE_COMPONENT_SLOT(Canvas, 1)
 
   RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> m_worldCamera;
@@ -73,6 +74,7 @@ class CanvasScaler : public Component {
 class CanvasGroup : public Component, public IAlphaTarget {
  public:
   ENGINE_COMPONENT(CanvasGroup)
+  ENGINE_COMPONENT_SLOT(CanvasGroup, 2)
 
   float m_alpha = 1.0f;
   bool m_interactable = true;
@@ -87,6 +89,7 @@ class CanvasGroup : public Component, public IAlphaTarget {
 class RectMask2D : public Component {
  public:
   ENGINE_COMPONENT(RectMask2D)
+  ENGINE_COMPONENT_SLOT(RectMask2D, 3)
 };
 
 // Walks the CanvasGroups above `object` (inclusive).

@@ -15,10 +15,14 @@ struct EmitContext {
   float alpha = 1;          // CanvasGroup opacity above the element
   bool clipped = false;
   Rect clip{};
+  // The element's rectangle (RectTransform::rect) when the frame builder computed it already.
+  bool hasLocalRect = false;
+  Rect localRect{};
 };
 
 class Graphic : public Component, public IColorTarget {
  public:
+  ENGINE_COMPONENT_SLOT(Graphic, 4)
   Color m_color{1, 1, 1, 1};
   bool m_raycastTarget = true;
 

@@ -26,7 +26,10 @@ void Image::SetNativeSize() {
 Rect Image::DrawnRect() const {
   auto* rt = rectTransform();
   if (!rt) return {};
-  Rect r = rt->rect();
+  return DrawnRectOf(rt->rect());
+}
+
+Rect Image::DrawnRectOf(Rect r) const {
   if (!m_preserveAspect || m_type == ImageType::Sliced) return r;
   Vec2 n = NativeSize();
   if (n.x <= 0 || n.y <= 0 || r.w <= 0 || r.h <= 0) return r;
@@ -37,7 +40,7 @@ Rect Image::DrawnRect() const {
 
 void Image::Emit(DrawList& out, const EmitContext& ctx) const {
   if (m_type == ImageType::Filled && m_fillAmount <= 0) return;
-  Rect r = DrawnRect();
+  Rect r = ctx.hasLocalRect ? DrawnRectOf(ctx.localRect) : DrawnRect();
   if (r.w <= 0 || r.h <= 0) return;
   DrawCmd cmd;
   cmd.kind = DrawCmd::Kind::Image;

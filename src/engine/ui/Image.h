@@ -37,6 +37,8 @@ class Image : public Graphic {
   bool HitTestLocal(Vec2 local) const override;
   // The rectangle the picture is drawn in (the rectangle, fitted when preserving aspect).
   Rect DrawnRect() const;
+  // The drawn part of the rectangle `r` (the RectTransform's).
+  Rect DrawnRectOf(Rect r) const;
 };
 
 }  // namespace engine

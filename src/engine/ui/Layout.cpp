@@ -31,8 +31,10 @@ Pass& P() {
   return p;
 }
 
+// The first enabled component of a slotted type; objects without one answer from the slot.
 template <typename T>
 T* Enabled(const GameObject* o) {
+  if (!o->HasAnyOfSlot<T>()) return nullptr;
   for (auto& c : o->Components())
     if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
   return nullptr;
@@ -49,7 +51,7 @@ Props Compute(RectTransform* rt, int axis) {
     if (LayoutGroup* g = Enabled<LayoutGroup>(o)) {
       g->CalculateLayoutInput(axis);
       p = {g->totalMin(axis), g->totalPreferred(axis), g->totalFlexible(axis)};
-    } else {
+    } else if (o->HasAnyOfSlot<Graphic>()) {
       for (auto& c : o->Components())
         if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) {
           float v = axis == 0 ? gr->PreferredWidth() : gr->PreferredHeight();

@@ -26,6 +26,7 @@ struct RectOffset {
 class LayoutElement : public Component {
  public:
   ENGINE_COMPONENT(LayoutElement)
+  ENGINE_COMPONENT_SLOT(LayoutElement, 7)
   bool m_ignoreLayout = false;
   float m_minWidth = -1, m_minHeight = -1;
   float m_preferredWidth = -1, m_preferredHeight = -1;
@@ -34,6 +35,7 @@ class LayoutElement : public Component {
 
 class LayoutGroup : public Component {
  public:
+  ENGINE_COMPONENT_SLOT(LayoutGroup, 6)
   RectOffset m_padding;
   TextAnchor m_childAlignment = TextAnchor::UpperLeft;
 
@@ -117,6 +119,7 @@ class GridLayoutGroup : public LayoutGroup {
 class ContentSizeFitter : public Component {
  public:
   ENGINE_COMPONENT(ContentSizeFitter)
+  ENGINE_COMPONENT_SLOT(ContentSizeFitter, 8)
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   FitMode m_horizontalFit = FitMode::Unconstrained;
   FitMode m_verticalFit = FitMode::Unconstrained;

@@ -34,20 +34,32 @@ Rect RectTransform::ParentRect() const {
 }
 
 Vec2 RectTransform::size() const {
-  Rect area;
-  float scale = 1;
-  if (ScreenCanvasArea(gameObject(), area, scale)) return {area.w / scale, area.h / scale};
-  Rect pr = ParentRect();
-  return {pr.w * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x, pr.h * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
+  Rect r = rect();
+  return {r.w, r.h};
 }
 
 Rect RectTransform::rect() const {
-  Vec2 s = size();
+  Rect area;
+  float scale = 1;
+  if (ScreenCanvasArea(gameObject(), area, scale)) {
+    Vec2 s{area.w / scale, area.h / scale};
+    return {-m_pivot.x * s.x, -m_pivot.y * s.y, s.x, s.y};
+  }
+  return RectInParent(ParentRect());
+}
+
+Rect RectTransform::RectInParent(const Rect& pr) const {
+  Rect area;
+  float scale = 1;
+  Vec2 s = ScreenCanvasArea(gameObject(), area, scale) ? Vec2{area.w / scale, area.h / scale}
+                                                       : Vec2{pr.w * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
+                                                              pr.h * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
   return {-m_pivot.x * s.x, -m_pivot.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  Rect pr = ParentRect();
+Vec2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentRect()); }
+
+Vec2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
   Vec2 aMin{pr.x + pr.w * m_anchorMin.x, pr.y + pr.h * m_anchorMin.y};
   Vec2 aMax{pr.x + pr.w * m_anchorMax.x, pr.y + pr.h * m_anchorMax.y};
   return LerpV(aMin, aMax, m_pivot);
@@ -58,8 +70,16 @@ Affine2 RectTransform::LocalMatrix() const {
   float scale = 1;
   if (ScreenCanvasArea(gameObject(), area, scale))
     return Affine2::TRS({area.x + area.w * 0.5f, area.y + area.h * 0.5f}, 0, {scale, scale});
+  return LocalMatrixInParent(ParentRect());
+}
+
+Affine2 RectTransform::LocalMatrixInParent(const Rect& parentRect) const {
+  Rect area;
+  float scale = 1;
+  if (ScreenCanvasArea(gameObject(), area, scale))
+    return Affine2::TRS({area.x + area.w * 0.5f, area.y + area.h * 0.5f}, 0, {scale, scale});
   const Transform& t = transform();
-  return Affine2::TRS(AnchorReference() + t.localPosition.xy(), t.localEulerAngles.z, t.localScale.xy());
+  return Affine2::TRS(AnchorReferenceIn(parentRect) + t.localPosition.xy(), t.localEulerAngles.z, t.localScale.xy());
 }
 
 Affine2 LocalMatrixOf(const GameObject* o) {

@@ -20,6 +20,7 @@ class Canvas;
 class RectTransform : public Component, public IRectCorners {
  public:
   ENGINE_COMPONENT(RectTransform)
+  ENGINE_COMPONENT_SLOT(RectTransform, 0)
 
   enum class Edge { Left, Right, Top, Bottom };
 
@@ -43,6 +44,12 @@ class RectTransform : public Component, public IRectCorners {
   Vec2 size() const;
   // The anchor reference point in the parent's local space.
   Vec2 AnchorReference() const;
+  Vec2 AnchorReferenceIn(const Rect& parentRect) const;
+
+  // The same, given the parent's rectangle (ParentRect()) already computed: a walk down the
+  // tree computes each rectangle once from its parent's.
+  Rect RectInParent(const Rect& parentRect) const;
+  Affine2 LocalMatrixInParent(const Rect& parentRect) const;
 
   // Local space -> parent local space.
   Affine2 LocalMatrix() const;

@@ -84,7 +84,7 @@ void Text::Emit(DrawList& out, const EmitContext& ctx) const {
   if (m_text.empty()) return;
   auto* rt = rectTransform();
   if (!rt) return;
-  Rect r = rt->rect();
+  Rect r = ctx.hasLocalRect ? ctx.localRect : rt->rect();
   DrawCmd cmd;
   cmd.kind = DrawCmd::Kind::Text;
   PlaceRect(cmd, ctx.screenFromLocal, r);

@@ -556,12 +556,13 @@ TEST_F(AudioTest, ADeviceDecodesPlaysAndClosesCleanly) {
   WriteFile(root_ / "sounds/beep.wav", SineWav(0.1, 22050, 1));
   AudioClip* clip = Audio::LoadClip("sounds/beep.wav");
   ASSERT_NE(clip, nullptr);
-  EXPECT_TRUE(clip->HasSamples());
+  EXPECT_FALSE(clip->HasSamples()) << "the clip was decoded before anything played it";
   EXPECT_NEAR(clip->Length(), 0.1f, 1e-6f);
 
   AudioSource* s = MakeSource();
   s->SetClip(clip);
   s->Play();
+  EXPECT_TRUE(clip->HasSamples()) << "the first play decodes the clip";
   EXPECT_EQ(Audio::DeviceChannelsInUse(), 1);
   s->SetPitch(1.5f);
   s->PlayOneShot(clip);

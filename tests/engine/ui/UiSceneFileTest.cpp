@@ -172,3 +172,25 @@ TEST_F(UiSceneFileTest, TemplateInstancesOverrideTheirDescendants) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reference that names nothing is found only once the whole file is read; its report still
+// gives the line of the field (the line map is built for the first problem).
+TEST_F(UiSceneFileTest, UnresolvedReferenceIsReportedWithItsLine) {
+  engine::LogCapture log;
+  auto r = Load(R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Group", "components": [{"type": "ToggleGroup"}]},
+      {"name": "Switch", "components": [{"type": "Toggle", "m_group": "Canvas/Group"}]},
+      {"name": "Lost", "components": [
+        {"type": "Toggle",
+         "m_group": "Canvas/Nowhere"}]}
+    ]}]})");
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_NE(r.problems[0].find("scenes/Test.json:7"), std::string::npos) << r.problems[0];
+  EXPECT_NE(r.problems[0].find("no object at \"Canvas/Nowhere\""), std::string::npos) << r.problems[0];
+  EXPECT_NE(r.problems[0].find("m_group"), std::string::npos) << r.problems[0];
+}
+
+}  // namespace
