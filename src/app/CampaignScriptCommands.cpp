@@ -136,6 +136,9 @@ Result FlyOnce(ScriptRunner& r, bool win, double budgetSeconds) {
     } else if (scene == "About") {
       // After the last galaxy's story the about screen shows; its back button goes on.
       TapIfShown(r, "Canvas/Frame/Back");
+    } else if (scene == "Spaceship") {
+      // The story of galaxy 3 opens the hangar (the new ships); its back button goes on.
+      TapIfShown(r, "Canvas/Top/Back");
     } else if (scene == "LaunchExpedition" && !counted) {
       TapIfShown(r, "Canvas/Buttons/Start");
     } else if (scene == "GlobalMap" && !counted && !DialogManager::IsAnyDialogOpen()) {
@@ -301,6 +304,12 @@ void RegisterCampaignScriptCommands() {
     if (l.args.size() == 2) ParseCount(l.args[1], n);
     MarkEveryTutorialSeen();  // their overlays would take the presses
     for (int i = 0; i < n && !engine::Application::IsQuitRequested(); ++i) {
+      // A finished campaign has nothing left to fly: the command ends there.
+      if (GamePlayer* gp = GamePlayer::Instance(); gp && !gp->GameNotFinished()) {
+        engine::Log::Info("fly: the campaign is finished after " + std::to_string(i) + " of " + std::to_string(n) +
+                          " flights");
+        break;
+      }
       if (auto problem = FlyOnce(r, l.args[0] == "win", 120.0))
         return *problem + " (flight " + std::to_string(i + 1) + " of " + std::to_string(n) + ")";
     }
