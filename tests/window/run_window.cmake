@@ -13,6 +13,8 @@ file(MAKE_DIRECTORY ${WORK})
 # libraries a window loads keep allocations past the exit (and the drivers are unloaded by
 # then, so their frames cannot be named in a suppression). Every other test checks leaks.
 set(ENV{ASAN_OPTIONS} "detect_leaks=0:abort_on_error=1")
+# The suite runs with SDL's dummy video driver; this test needs the X server's.
+set(ENV{SDL_VIDEODRIVER} "x11")
 # A display number of its own to start looking from: two runs at once (another build's
 # tests) would otherwise both take the first free one and one of the servers fails.
 string(RANDOM LENGTH 3 ALPHABET 123456789 servernum)
