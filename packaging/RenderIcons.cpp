@@ -11,6 +11,7 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/render/ImageAssets.h"
+#include "engine/render/RasterCache.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::AssetDatabase::SetRoot(argv[1]);
+  // A build step: the player's raster cache is none of its business (and this program has
+  // no frames, at whose start the cache would write what it keeps).
+  engine::RasterCache::SetFolder("");
   const std::string out = argv[2], id = argv[3];
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
     SDL_Surface* s = engine::ImageAssets::Rasterize("starhive.svg", size, size, true);
