@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include "engine/core/Engine.h"
@@ -127,6 +128,24 @@ void Shot(const std::string& state, const std::string& dialog) {
 [[noreturn]] void Unreachable(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", programName, why.c_str());
   std::exit(2);
+}
+
+bool ReadCommandLine(int argc, char** argv, const char* program) {
+  programName = program;
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s WIDTH HEIGHT LANGUAGE OUT_DIR\n", program);
+    return false;
+  }
+  W = std::atoi(argv[1]);
+  H = std::atoi(argv[2]);
+  lang = argv[3];
+  outDir = argv[4];
+  if (W < 320 || H < 240) Unreachable("the screen must be at least 320x240");
+  std::filesystem::create_directories(outDir);
+  // Pictures of an earlier run would mix with this one's when the states change.
+  for (const auto& f : std::filesystem::directory_iterator(outDir))
+    if (f.path().extension() == ".png") std::filesystem::remove(f.path());
+  return true;
 }
 
 }  // namespace capture

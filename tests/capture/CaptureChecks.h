@@ -30,5 +30,8 @@ void Frames(int n);
 // Lets animations end, checks the state (and that `dialog` is open) and writes its picture.
 void Shot(const std::string& state, const std::string& dialog = {});
 [[noreturn]] void Unreachable(const std::string& why);
+// Reads "PROGRAM WIDTH HEIGHT LANGUAGE OUT_DIR" into the run's settings and empties the
+// folder of an earlier run's pictures; false (after the usage line) on a bad command line.
+bool ReadCommandLine(int argc, char** argv, const char* program);
 
 }  // namespace capture

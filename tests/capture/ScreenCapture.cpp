@@ -146,20 +146,7 @@ void CaptureHangar(GamePlayer& gp) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: screen_capture WIDTH HEIGHT LANGUAGE OUT_DIR\n");
-    return 2;
-  }
-  programName = "screen_capture";
-  W = std::atoi(argv[1]);
-  H = std::atoi(argv[2]);
-  lang = argv[3];
-  outDir = argv[4];
-  if (W < 320 || H < 240) Unreachable("the screen must be at least 320x240");
-  std::filesystem::create_directories(outDir);
-  // Pictures of an earlier run would mix with this one's when the states change.
-  for (const auto& f : std::filesystem::directory_iterator(outDir))
-    if (f.path().extension() == ".png") std::filesystem::remove(f.path());
+  if (!ReadCommandLine(argc, argv, "screen_capture")) return 2;
   SDL_Init(0);
 
   engine::AssetDatabase::SetRoot(STARHIVE_ASSETS_DIR);
